@@ -80,46 +80,6 @@ std::vector<Source> TableLetters()
     return letters;
 }
 
-// The changed letters of the batch's own seed left out, each for a fault of today's reading of a
-// letter's structure, whose mending is under way: the letter's key, the number of the change, the
-// fault. (MAIL_LETTER_FAILED names a folder to write the letters that fail into.)
-struct LeftOut
-{
-    const char* key;
-    int change;
-    const char* fault;
-};
-const LeftOut kLeftOut[] = {
-    {"msg_01.txt", 2, "a line that is no field does not end the header"},
-    {"msg_04.txt", 0, "a lone CR ends no line"},
-    {"msg_04.txt", 2, "a lone CR ends no line"},
-    {"msg_07.txt", 3, "a lone CR ends no line"},
-    {"msg_07.txt", 4, "a fold over a line of blanks ends the header"},
-    {"msg_12a.txt", 0, "a Content-Type without a type is no plain text"},
-    {"msg_12a.txt", 5, "a Content-Type without a type is no plain text"},
-    {"msg_14.txt", 3, "a Content-Type without a type is no plain text"},
-    {"msg_14.txt", 4, "a Content-Type without a type is no plain text"},
-    {"msg_14.txt", 5, "a Content-Type without a type is no plain text"},
-    {"msg_17.txt", 0, "a lone CR ends no line"},
-    {"msg_17.txt", 4, "a line that is no field does not end the header"},
-    {"msg_21.txt", 5, "a Content-Type without a type is no plain text"},
-    {"msg_22.txt", 0,
-     "a line that is no field, with only fields after it up to the empty line, is no stray line of the "
-     "header"},
-    {"msg_24.txt", 3,
-     "an empty line before the first field, and a line that is no field, do not end the header"},
-    {"msg_29.txt", 3, "a lone CR ends no line"},
-    {"msg_33.txt", 0, "a lone CR ends no line"},
-    {"msg_33.txt", 2, "a lone CR ends no line"},
-    {"msg_35.txt", 3, "a lone CR ends no line"},
-    {"msg_36.txt", 2, "the last of two Content-Type fields counts"},
-    {"msg_36.txt", 4, "a fold over a line of blanks ends the header"},
-    {"msg_42.txt", 2, "a lone CR ends no line"},
-    {"table-4f570f14", 3, "a lone CR ends no line"},
-    {"table-cc41480c", 1, "a lone CR ends no line"},
-    {"table-dc593b66", 0, "a Content-Type without a type is no plain text"},
-};
-
 class MailLetterJudgeTest : public MailTest
 {
 };
@@ -130,26 +90,21 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
     const std::vector<Source> python = PythonTestLetters();
     ASSERT_GE(python.size(), 40u) << "Python's test letters are missing: scripts/deps installs them";
     sources.insert(sources.end(), python.begin(), python.end());
+    // MAIL_LETTER_FAILED names a folder to write each letter that fails into, with what failed and
+    // our reading of it beside it (.txt)
     const QString failedFolder = qEnvironmentVariable("MAIL_LETTER_FAILED");
 
     struct Changed
     {
         QString what;
         QByteArray letter;
+        QString ours; // what our reader made of it, for a letter that fails
     };
     std::vector<Changed> changed;
     QByteArray records;
     const QString folder = m_dir.filePath(u"page"_s);
-    int leftOut = 0;
     for (const Source& source : sources) {
         for (int k = 0; k < kPerLetter; ++k) {
-            if (std::any_of(std::begin(kLeftOut), std::end(kLeftOut), [&](const LeftOut& out) {
-                    return BatchSeed() == u"1"_s && source.key == QLatin1StringView(out.key) &&
-                           out.change == k;
-                })) {
-                ++leftOut;
-                continue;
-            }
             letter_mutants::CMutator mutator(LetterSeed(source.key, k));
             std::vector<letter_mutants::Change> changes;
             const QByteArray letter = mutator.Mutate(source.letter, 3, &changes);
@@ -161,7 +116,18 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
             QString error;
             ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
             records += letter_reading::JudgeRecord(letter, mail, listed, folder);
-            changed.push_back({what.chopped(1), letter});
+            QString ours;
+            for (const MailPart& part : mail.parts)
+                ours += u"%1 %2 \"%3\" %4 bytes%5%6: %7\n"_s
+                            .arg(part.kind == MailPart::Kind::File   ? u"file"_s
+                                 : part.kind == MailPart::Kind::Html ? u"html"_s
+                                                                     : u"text"_s,
+                                 part.contentType, part.fileName)
+                            .arg(part.data.size())
+                            .arg(part.cut ? u" cut"_s : QString(), part.attached ? u" attached"_s : QString(),
+                                 part.text.left(300));
+            ours += u"page: "_s + letter_reading::PageText(letter_reading::ReadFile(MessagePageFile(folder)));
+            changed.push_back({what.chopped(1), letter, ours});
         }
     }
 
@@ -181,18 +147,20 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
         EXPECT_FALSE(verdict.contains(u"error"_s)) << verdict.value(u"detail"_s).toString().toStdString();
         if (verdict.value(u"ok"_s).toBool())
             continue;
-        if (!failedFolder.isEmpty())
-            WriteAll(failedFolder + u'/' + changed[i].what.section(u':', 0, 0).replace(u'/', u'-') +
-                         u".eml"_s,
-                     changed[i].letter);
+        if (!failedFolder.isEmpty()) {
+            const QString name = failedFolder + u'/' + changed[i].what.section(u':', 0, 0).replace(u'/', u'-');
+            WriteAll(name + u".eml"_s, changed[i].letter);
+            WriteAll(name + u".txt"_s, (changed[i].what + u'\n' + verdict.value(u"detail"_s).toString() +
+                                        u"\n\nours:\n"_s + changed[i].ours)
+                                           .toUtf8());
+        }
         if (++failed <= 10)
             ADD_FAILURE() << changed[i].what.toStdString() << "\n"
                           << verdict.value(u"detail"_s).toString().toStdString() << "\n"
                           << changed[i].letter.left(1500).toStdString();
     }
     EXPECT_EQ(failed, 0) << "of " << changed.size() << " changed letters";
-    std::printf("%zu changed letters judged by Python (%d left out), %d shown raw, %d failed\n",
-                changed.size(), leftOut, raw, failed);
+    std::printf("%zu changed letters judged by Python, %d shown raw, %d failed\n", changed.size(), raw, failed);
 }
 
 } // namespace

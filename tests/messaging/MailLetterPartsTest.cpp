@@ -349,6 +349,81 @@ std::vector<Shape> Shapes()
                  {u"w44"_s, u"w45"_s}));
     shapes.push_back(
         Unplaced("nested too deep", Letter("nested too deep", NestedTooDeep("w43 deep down")), {u"w43"_s}));
+
+    // a line of text shaped like a field begins no header again: a newsletter whose HTML's blank
+    // line holds a space, its style sheet's properties broken over lines by quoted-printable, and a
+    // text right under its header with a telephone number in it
+    shapes.push_back({"newsletter",
+                      "Content-Type: multipart/alternative; boundary=\"A\"\n\n--A\n" +
+                          Text("text/plain", "w61 first\nw62 second\nlaughing: w63") +
+                          "--A\nContent-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: "
+                          "quoted-printable\n \n<html><body><div style=3D\"=\ncolor:#1F497D\">w61 first</div>"
+                          "<div style=3D\"fon=\nt-size:12pt\">w62 second</div>\n<p>laughing:&nbsp;w63</p>\n"
+                          "<p>w64 footer</p></body></html>\n--A--\n",
+                      {u"w61"_s, u"w62"_s, u"w63"_s, u"w64"_s},
+                      {},
+                      {},
+                      {}});
+    shapes.push_back(
+        {"telephone number",
+         "Content-Type: text/plain; charset=utf-8\nw70 王经理：\nTel:13800138000 w71\nw72 谢谢\n",
+         {u"w70"_s, u"w71"_s, u"w72"_s},
+         {},
+         {},
+         {}});
+    // a line of blanks before a continuation goes on with its field: a boundary, a file's name
+    shapes.push_back({"folds over a line of blanks",
+                      "Content-Type: multipart/mixed;\n \n\tboundary=\"F\"\n\n--F\n" +
+                          Text("text/plain", "w73") + "--F\n" +
+                          Binary("application/pdf", pdf,
+                                 "Content-Disposition: attachment;\n \n\tfilename=\"=?utf-8?B?" +
+                                     u"报价单.pdf"_s.toUtf8().toBase64() + "?=\"\n") +
+                          "--F--\n",
+                      {u"w73"_s},
+                      {pdf},
+                      {},
+                      {u"报价单.pdf"_s}});
+    // lines that end at CR alone, a boundary parameter that ends in a blank, two Content-Type
+    // fields (the first counts), multiparts that share a boundary (read inside one another)
+    shapes.push_back(
+        {"cr line ends",
+         {},
+         {u"w74"_s},
+         {zip},
+         {},
+         {u"data.zip"_s},
+         Letter("cr line ends",
+                Multipart("mixed", {Text("text/plain", "w74"),
+                                    Binary("application/zip", zip,
+                                           "Content-Disposition: attachment; filename=data.zip\n")}))
+             .replace("\r\n", "\r")});
+    shapes.push_back(
+        {"boundary with a blank",
+         "Content-Type: multipart/mixed; boundary=\"W \"\n\n--W\n" + Text("text/plain", "w75") + "--W\n" +
+             Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=w.pdf\n") + "--W--\n",
+         {u"w75"_s},
+         {pdf},
+         {},
+         {u"w.pdf"_s}});
+    shapes.push_back(
+        {"two content types",
+         "Content-Type: multipart/mixed; boundary=\"T\"\nContent-Type: text/plain\n\n--T\n" +
+             Text("text/plain", "w76") + "--T\n" +
+             Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=t.pdf\n") + "--T--\n",
+         {u"w76"_s},
+         {pdf},
+         {},
+         {u"t.pdf"_s}});
+    shapes.push_back(
+        {"one boundary for two",
+         "Content-Type: multipart/mixed; boundary=\"S\"\n\n--S\n"
+         "Content-Type: multipart/alternative; boundary=\"S\"\n\n--S\n" +
+             Text("text/plain", "w77") + "--S\n" + Text("text/html", "<p>w77</p>") + "--S--\n--S\n" +
+             Binary("application/pdf", pdf, "Content-Disposition: attachment; filename=s.pdf\n") + "--S--\n",
+         {u"w77"_s},
+         {pdf},
+         {},
+         {u"s.pdf"_s}});
     return shapes;
 }
 
@@ -366,68 +441,72 @@ TEST_F(MailLetterPartsTest, EveryPartIsShownOrListedAndEveryListedNameHasAnExten
     ASSERT_EQ(m_receiver.mails.size(), shapes.size()) << log.Last().toStdString();
     for (const Shape& shape : shapes) {
         SCOPED_TRACE(shape.subject.constData());
-        const int row = int(Subjects().indexOf(QString::fromUtf8(shape.subject)));
-        ASSERT_GE(row, 0);
-        Show(row);
-        ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
-        // a raw text is shown with a note that says why, and only then
-        const std::vector<MailPart>& parts = m_receiver.ShownMail().parts;
-        EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
-                                [](const MailPart& part) {
-                                    return part.kind == MailPart::Kind::Text && !part.note.isEmpty();
-                                }),
-                  shape.unplaced ? 1 : 0);
+        [&] {
+            const int row = int(Subjects().indexOf(QString::fromUtf8(shape.subject)));
+            ASSERT_GE(row, 0);
+            Show(row);
+            ASSERT_EQ(m_receiver.ShownUid(), m_receiver.mails[size_t(row)].uid) << log.Last().toStdString();
+            // a raw text is shown with a note that says why, and only then
+            const std::vector<MailPart>& parts = m_receiver.ShownMail().parts;
+            EXPECT_EQ(std::count_if(parts.begin(), parts.end(),
+                                    [](const MailPart& part) {
+                                        return part.kind == MailPart::Kind::Text && !part.note.isEmpty();
+                                    }),
+                      shape.unplaced ? 1 : 0);
 
-        // what the page shows in place: the files its pictures come from
-        const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
-        const QString page = QString::fromUtf8(ReadAll(m_receiver.PageFile()));
-        std::vector<QByteArray> shown;
-        static const QRegularExpression source(u"<img src=\"(cid-[^\"/]+)\""_s);
-        for (QRegularExpressionMatchIterator it = source.globalMatch(page); it.hasNext();)
-            shown.push_back(ReadAll(folder + u'/' + it.next().captured(1)));
+            // what the page shows in place: the files its pictures come from
+            const QString folder = QFileInfo(m_receiver.PageFile()).absolutePath();
+            const QString page = QString::fromUtf8(ReadAll(m_receiver.PageFile()));
+            std::vector<QByteArray> shown;
+            static const QRegularExpression source(u"<img src=\"(cid-[^\"/]+)\""_s);
+            for (QRegularExpressionMatchIterator it = source.globalMatch(page); it.hasNext();)
+                shown.push_back(ReadAll(folder + u'/' + it.next().captured(1)));
 
-        // what it lists, saved as the user saves it
-        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
-        const QStringList listed = SaveShownAttachments(target, log);
-        EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
-        std::vector<QByteArray> saved;
-        QString savedText;
-        for (const QString& name : listed) {
-            EXPECT_TRUE(QRegularExpression(u"\\.[a-z0-9]{2,4}$"_s).match(name).hasMatch())
-                << name.toStdString();
-            saved.push_back(ReadAll(target + u'/' + name));
-            savedText += QString::fromUtf8(saved.back()) + u'\n';
-        }
+            // what it lists, saved as the user saves it
+            const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+            const QStringList listed = SaveShownAttachments(target, log);
+            EXPECT_EQ(listed.join(u'|').toStdString(), shape.listed.join(u'|').toStdString());
+            std::vector<QByteArray> saved;
+            QString savedText;
+            for (const QString& name : listed) {
+                EXPECT_TRUE(QRegularExpression(u"\\.[a-z0-9]{2,4}$"_s).match(name).hasMatch())
+                    << name.toStdString();
+                saved.push_back(ReadAll(target + u'/' + name));
+                savedText += QString::fromUtf8(saved.back()) + u'\n';
+            }
 
-        // every word on the page, once and in the letter's order, or in a listed part
-        const QString text = m_receiver.browser->toPlainText();
-        QStringList onPage;
-        for (const QString& word : Words(text)) {
-            if (shape.words.contains(word))
-                onPage << word;
-        }
-        QStringList inOrder;
-        for (const QString& word : shape.words) {
-            if (onPage.contains(word))
-                inOrder << word;
-            else
-                EXPECT_TRUE(Words(savedText).contains(word)) << word.toStdString() << " is lost";
-        }
-        EXPECT_EQ(onPage, inOrder);
+            // every word on the page, once and in the letter's order, or in a listed part
+            const QString text = m_receiver.browser->toPlainText();
+            QStringList onPage;
+            for (const QString& word : Words(text)) {
+                if (shape.words.contains(word))
+                    onPage << word;
+            }
+            QStringList inOrder;
+            for (const QString& word : shape.words) {
+                if (onPage.contains(word))
+                    inOrder << word;
+                else
+                    EXPECT_TRUE(Words(savedText).contains(word)) << word.toStdString() << " is lost";
+            }
+            EXPECT_EQ(onPage, inOrder);
 
-        // every other part in place once, or listed
-        for (const QByteArray& file : shape.files) {
-            const auto inPlace = std::count(shown.begin(), shown.end(), file);
-            const auto inList = std::count(saved.begin(), saved.end(), file);
-            EXPECT_LE(inPlace, 1);
-            EXPECT_GE(inPlace + inList, 1)
-                << "part " << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
-                << " is lost";
-        }
-        for (const QByteArray& file : shape.inPlace)
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), file), 1)
-                << "part " << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
-                << " is not in place";
+            // every other part in place once, or listed
+            for (const QByteArray& file : shape.files) {
+                const auto inPlace = std::count(shown.begin(), shown.end(), file);
+                const auto inList = std::count(saved.begin(), saved.end(), file);
+                EXPECT_LE(inPlace, 1);
+                EXPECT_GE(inPlace + inList, 1)
+                    << "part "
+                    << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
+                    << " is lost";
+            }
+            for (const QByteArray& file : shape.inPlace)
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), file), 1)
+                    << "part "
+                    << std::find(shape.files.begin(), shape.files.end(), file) - shape.files.begin()
+                    << " is not in place";
+        }();
     }
     EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
 }

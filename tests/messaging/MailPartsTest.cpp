@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -277,6 +278,74 @@ TEST(MailFileNames, AFileGainsTheExtensionItsTypeImplies)
 } // namespace
 
 namespace {
+
+// The header fields the reader reads itself, in the forms mail programs write them: the sender's
+// address among names, comments, groups and encoded words; the date with and without its weekday,
+// seconds and zone; a content id with and without its brackets; a boundary quoted with escapes, in
+// RFC 2231's pieces, or named twice (the first counts).
+TEST_F(MailPartsTest, TheReaderReadsTheHeaderFieldsItNeedsAsMailProgramsWriteThem)
+{
+    const auto letter = [](const QByteArray& fields, const QByteArray& body = "w1\r\n") -> QByteArray {
+        return "Subject: s\r\n" + fields + "\r\n" + body;
+    };
+    const QByteArray named = "=?utf-8?B?" + u"张三"_s.toUtf8().toBase64() + "?=";
+    const QByteArray whole = "=?utf-8?B?" + u"张三 <zhang@x.cn>"_s.toUtf8().toBase64() + "?=";
+    const std::pair<QByteArray, QString> senders[] = {
+        {"From: 张三 <zhang@x.cn>\r\n", u"zhang@x.cn"_s},
+        {"From: " + named + " <zhang@x.cn>\r\n", u"zhang@x.cn"_s},
+        {"From: zhang@x.cn (Zhang San)\r\n", u"zhang@x.cn"_s},
+        {"From: \"Zhang, San\" <zhang@x.cn>, li@x.cn\r\n", u"zhang@x.cn"_s},
+        {"From: sales: li@x.cn, zhao@x.cn;\r\n", u"li@x.cn"_s},
+        {"From: <@relay.x.cn:zhang@x.cn>\r\n", u"zhang@x.cn"_s},
+        {"From: " + whole + "\r\n", u"zhang@x.cn"_s},
+        {"From: Zhang\r\n <zhang@x.cn>\r\nFrom: li@x.cn\r\n", u"zhang@x.cn"_s},
+        {"To: li@x.cn\r\n", QString()},
+    };
+    for (const auto& [fields, address] : senders)
+        EXPECT_EQ(ParseMailMessage(letter(fields)).from, address) << fields.toStdString();
+
+    const QDateTime at(QDate(2024, 3, 1), QTime(1, 30), QTimeZone::utc());
+    const std::pair<QByteArray, QDateTime> dates[] = {
+        {"Date: Fri, 1 Mar 2024 09:30:00 +0800", at},
+        {"Date: Fri, 01 Mar 2024 09:30:00 +0800 (CST)", at},
+        {"Date: 1 Mar 24 01:30 GMT", at},
+        {"Date: Thu, 29 Feb 2024 20:30:00 -0500", at},
+        {"Date: Fri Mar  1 01:30:00 2024", at},
+        {"Date: yesterday", QDateTime()},
+    };
+    for (const auto& [field, date] : dates)
+        EXPECT_EQ(ParseMailMessage(letter(field + "\r\n")).date, date) << field.toStdString();
+
+    const auto picture = [](const QByteArray& id) -> QByteArray {
+        return "--B\r\nContent-Type: image/png\r\nContent-ID: " + id +
+               "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + PngBytes().toBase64() + "\r\n";
+    };
+    const ParsedMail ids = ParseMailMessage(letter("Content-Type: multipart/related; boundary=B\r\n",
+                                                   "--B\r\nContent-Type: text/html\r\n\r\n<p>w1</p>\r\n" +
+                                                       picture("<a@pelto.test>") + picture(" b@pelto.test ") +
+                                                       picture("<c@pelto.test> (comment)") + "--B--\r\n"));
+    QStringList found;
+    for (const MailPart& part : ids.parts)
+        found << part.contentId;
+    EXPECT_EQ(found, (QStringList{QString(), u"a@pelto.test"_s, u"b@pelto.test"_s, u"c@pelto.test"_s}));
+
+    const QByteArray parts = "--a\"b\r\nContent-Type: text/plain\r\n\r\nw1\r\n--a\"b\r\n"
+                             "Content-Type: text/plain\r\n\r\nw2\r\n--a\"b--\r\n";
+    const QByteArray types[] = {
+        "Content-Type: multipart/mixed; boundary=\"a\\\"b\"",
+        "Content-Type: multipart/mixed; boundary*0=\"a\"; boundary*1=\"\\\"b\"",
+        "Content-Type: multipart/mixed; boundary*=us-ascii'en'a%22b",
+        "Content-Type: multipart/mixed; boundary=\"a\\\"b\"; boundary=other",
+        "Content-Type: multipart/mixed;\r\n charset=\"utf-8; x\"; boundary=\"a\\\"b\"",
+    };
+    for (const QByteArray& type : types) {
+        const ParsedMail mail = ParseMailMessage(letter(type + "\r\n", parts));
+        QStringList texts;
+        for (const MailPart& part : mail.parts)
+            texts << part.text.trimmed();
+        EXPECT_EQ(texts, (QStringList{u"w1"_s, u"w2"_s})) << type.toStdString();
+    }
+}
 
 TEST_F(MailPartsTest, AWrittenMessageHasCrlfLinesEncodedHeadersAndReadsBackWhole)
 {

@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -112,7 +113,11 @@ Entity Text(const QByteArray& type, const QString& text, const QByteArray& chars
         break;
     case Transfer::Quoted:
         entity.headers.push_back("Content-Transfer-Encoding: quoted-printable\n");
-        entity.content = QuotedPrintable(bytes);
+        // soft line breaks where mail programs put them: before a style's properties, inside one
+        entity.content = QuotedPrintable(bytes)
+                             .replace("style=3D\"", "style=3D\"=\n")
+                             .replace(";font-size", ";fon=\nt-size")
+                             .replace("<br>laughing", "<br>=\nlaughing");
         break;
     }
     entity.headers.insert(entity.headers.end(), extra.begin(), extra.end());
@@ -191,7 +196,8 @@ QByteArray AsForwarded(QByteArray inner)
 }
 
 // Texts of a letter: Chinese sentences with words of their own ("w<n>"), the same in each
-// rendering.
+// rendering, with lines shaped like header fields (a reply's subject, a telephone number, an
+// address, a style sheet's properties where quoted-printable breaks its lines).
 class CWords
 {
 public:
@@ -201,12 +207,17 @@ public:
     {
         const QString a = Next(), b = Next(), c = Next();
         *planted << a << b << c;
-        const QString plain = a + u" 您好，关于下周的报价单请查收。\n"_s + b +
-                              u" 附件是第一季度的合同草稿 "_s + c + u"\n\n此致\n敬礼"_s;
+        const QString plain = a +
+                              u" 您好，关于下周的报价单请查收。\nRE: 报价单\nTel: 0755-8888-1234\n"
+                              u"https://pelto.test/offer?id=7\n"_s +
+                              b + u" 附件是第一季度的合同草稿 "_s + c + u"\n\n此致\n敬礼"_s;
         const QString html = u"<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                              u"charset=utf-8\"><style>p{margin:0}</style></head><body><div>"_s +
-                             a + u" 您好，关于下周的<b>报价单</b>请查收。</div><div>"_s + b +
-                             u" 附件是第一季度的合同草稿 "_s + c +
+                             a +
+                             u" 您好，关于下周的<b>报价单</b>请查收。<br>RE: 报价单<br><span "
+                             u"style=\"color:#1F497D;font-size:12pt\">Tel: 0755-8888-1234</span><br>"
+                             u"https://pelto.test/offer?id=7<br>laughing:&nbsp;ok</div><div>"_s +
+                             b + u" 附件是第一季度的合同草稿 "_s + c +
                              u"</div><div><br></div><div>此致<br>敬礼</div></body></html>"_s;
         *planted << u"此"_s << u"致"_s << u"敬"_s << u"礼"_s;
         return {plain, html};
@@ -456,30 +467,39 @@ std::vector<Letter> Forwarders(const std::vector<Letter>& programs)
     return letters;
 }
 
-// The lines servers and programs spoil a header with: each loses that line alone.
+// The lines servers and programs spoil a header with: each loses that line alone, but a line
+// with a colon that is no field, which ends the header as Python's email package ends it: before
+// the line that says the letter's type, the letter is a text from that line on.
 struct Spoil
 {
     const char* name;
     QByteArray line;
+    bool endsHeader = false;
 };
 const Spoil kSpoils[] = {
     {"a stray word", "xyzzy\n"},
     {"a continuation that lost its indent", "References: <a1@pelto.test>\n<b2q@pelto.test>\n"},
     {"an address list that lost its indent", "Cc: li@pelto.test,\nzhao@pelto.test\n"},
-    {"a name with a blank", "X Mailer: Foxmail 7.2\n"},
+    {"a name with a blank", "X Mailer: Foxmail 7.2\n", true},
     {"no colon", "X-Mailer Foxmail 7.2\n"},
 };
 
 // The letter with a spoiled line among its trace headers (before the line that says its type) or
 // last (after it), and with a mailbox "From " line first.
-std::vector<std::pair<QString, QByteArray>> Spoiled(const Letter& letter)
+struct SpoiledLetter
 {
-    std::vector<std::pair<QString, QByteArray>> spoiled;
+    QString name;
+    QByteArray bytes;
+    bool readAsText = false; // its header ends at the spoiled line, before its type
+};
+std::vector<SpoiledLetter> Spoiled(const Letter& letter)
+{
+    std::vector<SpoiledLetter> spoiled;
     for (const Spoil& spoil : kSpoils) {
         Letter among = letter;
         among.trace.insert(among.trace.begin() + 1, spoil.line);
-        spoiled.push_back(
-            {letter.name + u", among the trace: "_s + QString::fromUtf8(spoil.name), Bytes(among)});
+        spoiled.push_back({letter.name + u", among the trace: "_s + QString::fromUtf8(spoil.name),
+                           Bytes(among), spoil.endsHeader});
         Letter last = letter;
         last.body.headers.push_back(spoil.line);
         spoiled.push_back({letter.name + u", last: "_s + QString::fromUtf8(spoil.name), Bytes(last)});
@@ -517,9 +537,21 @@ std::vector<std::pair<QString, QByteArray>> SpoiledInside(const Letter& forwarde
 QSet<QString> WordsOf(const QString& text)
 {
     QSet<QString> words;
-    static const QRegularExpression word(u"[A-Za-z0-9]+|[\\x{3400}-\\x{9fff}\\x{f900}-\\x{faff}]"_s);
-    for (QRegularExpressionMatchIterator it = word.globalMatch(text); it.hasNext();)
-        words.insert(it.next().captured(0));
+    const auto ascii = [](char16_t c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        const char16_t c = text[at].unicode();
+        qsizetype end = at + 1;
+        if (ascii(c)) {
+            while (end < text.size() && ascii(text[end].unicode()))
+                ++end;
+            words.insert(text.sliced(at, end - at));
+        } else if ((c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF)) {
+            words.insert(text.sliced(at, 1));
+        }
+        at = end;
+    }
     return words;
 }
 
@@ -546,9 +578,10 @@ std::map<QString, Reference> ReadByPython(const QString& folder, const QStringLi
         Reference reference;
         for (const QJsonValue& value : letter[u"parts"_s].toArray()) {
             const QJsonObject part = value.toObject();
-            if (part[u"forwarded"_s].toBool() || part[u"kind"_s].toString() == u"forwarded"_s)
-                continue;
-            if (part[u"kind"_s].toString() == u"text"_s) {
+            const QString kind = part[u"kind"_s].toString();
+            if (part[u"forwarded"_s].toBool() || (kind != u"text"_s && kind != u"file"_s))
+                continue; // a letter forwarded, an alternative begins, a header a spoiled line ends
+            if (kind == u"text"_s) {
                 QSet<QString> words;
                 for (const QJsonValue& word : part[u"words"_s].toArray())
                     words.insert(word.toString());
@@ -600,6 +633,7 @@ struct TableRow
     QSet<QString> spoil; // the words of its spoiled line, which it may lose
     QStringList planted;
     std::vector<QByteArray> forwarded;
+    bool readAsText = false; // its header ends at its spoiled line: it is a text from there on
 };
 
 std::vector<TableRow> Table()
@@ -608,8 +642,9 @@ std::vector<TableRow> Table()
     const std::vector<Letter> forwarders = Forwarders(programs);
     std::vector<TableRow> rows;
     const auto add = [&rows](const Letter& letter, const QString& name, const QByteArray& bytes,
-                             const QSet<QString>& spoil, const std::vector<QByteArray>& forwarded) {
-        rows.push_back({name, bytes, letter.name, spoil, letter.planted, forwarded});
+                             const QSet<QString>& spoil, const std::vector<QByteArray>& forwarded,
+                             bool readAsText = false) {
+        rows.push_back({name, bytes, letter.name, spoil, letter.planted, forwarded, readAsText});
     };
     QSet<QString> spoilWords;
     for (const Spoil& spoil : kSpoils)
@@ -621,8 +656,9 @@ std::vector<TableRow> Table()
             for (QByteArray& inner : forwarded)
                 inner = letter.crlf ? Crlf(inner) : inner;
             add(letter, letter.name, Bytes(letter), {}, forwarded);
-            for (const auto& [name, bytes] : Spoiled(letter))
-                add(letter, name, bytes, spoilWords, forwarded);
+            for (const SpoiledLetter& spoiled : Spoiled(letter))
+                add(letter, spoiled.name, spoiled.bytes, spoilWords,
+                    spoiled.readAsText ? std::vector<QByteArray>() : forwarded, spoiled.readAsText);
         }
     }
     // spoiled inside the letter forwarded
@@ -668,13 +704,29 @@ public:
     // Checks what our reader shows of row `i`: never its raw text, every word of its texts;
     // where Python reads its texts as the letter wrote them (the texts of the unspoiled letter),
     // every word Python reads (but those of the spoiled line) and every file Python reads, with
-    // its bytes; every letter it forwards as it stood in the letter. True when Python read it so.
+    // its bytes; every letter it forwards as it stood in the letter. A letter whose header its
+    // spoiled line ends is a text, every word of it shown. True when Python read it as written.
     bool Check(size_t i, const ParsedMail& mail, const std::vector<MailPart>& listed,
                const QSet<QString>& shown)
     {
         const TableRow& row = m_rows[i];
         SCOPED_TRACE(row.name.toStdString());
         EXPECT_FALSE(IsRaw(mail));
+        if (row.readAsText && m_python.contains(m_names[qsizetype(i)])) {
+            // read as Python reads it: every word of its text shown (the page breaks the long words
+            // of its base64 lines)
+            QSet<QString> read;
+            for (const auto& text : m_python.at(m_names[qsizetype(i)]).texts)
+                read.unite(text.second);
+            QSet<QString> text;
+            for (const MailPart& part : mail.parts)
+                text.unite(WordsOf(part.text));
+            EXPECT_EQ(Missing(read, text).toStdString(), "");
+            EXPECT_EQ(std::count_if(mail.parts.begin(), mail.parts.end(),
+                                    [](const MailPart& part) { return part.kind != MailPart::Kind::Text; }),
+                      0);
+            return false;
+        }
         EXPECT_EQ(Missing(QSet<QString>(row.planted.begin(), row.planted.end()), shown).toStdString(), "");
         std::vector<QByteArray> forwarded;
         for (const MailPart& part : listed) {
@@ -752,7 +804,22 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableIsShownAsItselfWithTheWordsPythonRea
     EXPECT_LT(readAsWritten, int(rows.size()));
 }
 
-// ---- sweeps: the letters of the table changed where readers part, each read beside Python ----
+// ---- sweeps: letters changed where readers part, each read beside Python ----
+
+// The lines of a letter: where each begins and where its text ends (before its line end: CR, LF or
+// CRLF).
+std::vector<std::pair<qsizetype, qsizetype>> LinesOf(const QByteArray& letter)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> lines;
+    for (qsizetype at = 0; at < letter.size();) {
+        qsizetype end = at;
+        while (end < letter.size() && letter[end] != '\n' && letter[end] != '\r')
+            ++end;
+        lines.emplace_back(at, end);
+        at = end + (letter.mid(end, 2) == "\r\n" ? 2 : 1);
+    }
+    return lines;
+}
 
 // Where the empty lines that end headers stand: after lines that are all header fields and their
 // continuations, from the letter's beginning, a boundary line or an empty line on.
@@ -762,12 +829,8 @@ std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
     std::vector<qsizetype> found;
     bool header = true; // the lines so far may be a header's
     bool fields = false;
-    for (qsizetype at = 0; at < letter.size();) {
-        const qsizetype lf = letter.indexOf('\n', at);
-        const qsizetype next = lf < 0 ? letter.size() : lf + 1;
-        QByteArray line = letter.mid(at, next - at);
-        while (line.endsWith('\n') || line.endsWith('\r'))
-            line.chop(1);
+    for (const auto& [at, end] : LinesOf(letter)) {
+        const QByteArray line = letter.mid(at, end - at);
         if (line.isEmpty()) {
             if (header && fields)
                 found.push_back(at);
@@ -782,60 +845,198 @@ std::vector<qsizetype> HeaderBlankLines(const QByteArray& letter)
         } else {
             header = false;
         }
-        at = next;
     }
     return found;
+}
+
+// The letter with each header's blank line taken out, or made a line of one space or of one tab;
+// with a limit, of every so many headers as keep within that many letters.
+std::vector<QByteArray> WithHeaderBlankLinesChanged(const QByteArray& letter, size_t limit = 0)
+{
+    std::vector<QByteArray> changed;
+    const std::vector<qsizetype> blanks = HeaderBlankLines(letter);
+    const size_t stride = limit == 0 ? 1 : std::max<size_t>(1, blanks.size() * 3 / limit);
+    for (size_t i = 0; i < blanks.size(); i += stride) {
+        const qsizetype at = blanks[i];
+        qsizetype next = at;
+        while (next < letter.size() && letter[next] != '\n' && letter[next] != '\r')
+            ++next;
+        next += letter.mid(next, 2) == "\r\n" ? 2 : 1;
+        const QByteArray end = letter.mid(at, next - at); // its line end
+        for (const QByteArray& blank : {QByteArray(), QByteArray(" " + end), QByteArray("\t" + end)})
+            changed.push_back(letter.left(at) + blank + letter.mid(next));
+    }
+    return changed;
+}
+
+// Where a sweep cuts a letter short: at every byte, or, with a limit of places (for a letter longer
+// than 4 KB), at the bytes around each line's beginning and end and in its middle, of every so
+// many lines as keep within the limit.
+std::vector<qsizetype> CutOffsets(const QByteArray& letter, size_t limit = 0)
+{
+    std::vector<qsizetype> cuts;
+    if (limit == 0 || letter.size() <= 4096) {
+        for (qsizetype cut = 1; cut < letter.size(); ++cut)
+            cuts.push_back(cut);
+        return cuts;
+    }
+    const auto lines = LinesOf(letter);
+    const size_t stride = std::max<size_t>(1, lines.size() * 6 / limit);
+    for (size_t i = 0; i < lines.size(); i += stride) {
+        const auto [at, end] = lines[i];
+        for (const qsizetype cut : {at, at + 1, (at + end) / 2, end - 1, end, end + 1})
+            if (cut > 0 && cut < letter.size() && (cuts.empty() || cut > cuts.back()))
+                cuts.push_back(cut);
+    }
+    return cuts;
 }
 
 // Python's reading of a sweep of letters: for each changed letter, the words of the texts and the
 // files (their SHA-1, line ends as "\n") it reads whole.
 struct WholeRead
 {
-    QSet<QString> words;
+    QSet<QString> words; // outside alternatives
     QSet<QByteArray> files;
+    // The words of the renderings of each alternative: those of one of them say its content.
+    std::vector<std::vector<QSet<QString>>> alternatives;
+    // Python ended a header at a line a program spoiled among its fields, which the reader skips.
+    bool spoiled = false;
 };
+
+// What a sweep found of one kind of letters: how many, how many were shown raw, how many Python
+// could not read, and the letters our reader parts from Python in, by how.
+struct SweepFigures
+{
+    int letters = 0;
+    int raw = 0;
+    int unjudged = 0;
+    std::map<QString, int> failures;
+};
+
+// How the reader parts from Python by design: the parts of a multipart inside one of the same
+// boundary (Python reads them as parts of the outer one, the inner one an empty file; the reader
+// as its own, so that an alternative shows one rendering of them).
+const QString kSharedBoundary = u"multiparts that share a boundary are read inside one another"_s;
+// Renderings of an alternative that say other words than the one the page shows (Python reads
+// them all as texts).
+const QString kRenderingsDiffer = u"a rendering not shown says other words than the one shown"_s;
+// A header whose line without a colon only fields follow up to its blank line, or whose one line
+// before the blank line of a base64 content cannot begin it, a line a program spoiled: the reader
+// skips it, Python ends the header there.
+const QString kSpoiledLine = u"a line without a colon among a header's fields is skipped"_s;
 
 class CSweep
 {
 public:
-    // A letter of the table, then its changed forms: cut short ('C') or with a header's blank line
-    // changed ('H').
-    void Letter(const QByteArray& letter) { Add('B', letter); }
+    // A letter, then its changed forms: cut short ('C'), with a header's blank line changed ('H'),
+    // or read whole as it is ('W').
+    void Letter(const QByteArray& letter)
+    {
+        Add('B', letter);
+        m_rawLetter = IsRaw(ParseMailMessage(letter));
+        m_sharesBoundary = SharesABoundary(letter);
+    }
     void Changed(char kind, const QByteArray& letter)
     {
         Add(kind, letter);
-        m_changed.push_back({kind, letter});
+        m_changed.push_back({kind, letter, m_rawLetter, m_sharesBoundary});
     }
+    bool IsEmpty() const { return m_changed.empty(); }
 
     // Reads them all with Python, then with our reader: every word Python reads of a part it reads
-    // whole is shown or in a listed text, every file it reads whole is a part with its bytes;
-    // otherwise the letter is shown raw, listed byte for byte; a letter cut short never is.
-    void Check(const QString& folder)
+    // whole is shown or in a listed text (of an alternative's renderings, which say one content,
+    // every word of one of them), every file it reads whole is a part with its bytes;
+    // otherwise the letter is shown raw, listed byte for byte; a letter cut short only when the
+    // whole letter is. The
+    // figures of each kind are added to `figures`; the first failures, with their letters, to
+    // `failures`.
+    void Read(const QString& folder, std::map<char, SweepFigures>* figures, QStringList* failures)
     {
         const QString file = QDir(folder).filePath(u"sweep.bin"_s);
         ASSERT_TRUE(WriteAll(file, m_records));
         QProcess python;
         python.start(u"/usr/bin/python3"_s,
                      {SourceDir() + u"/tests/support/mail_reference_reader.py"_s, u"--sweep"_s, file});
-        ASSERT_TRUE(python.waitForFinished(600000));
+        // our reader reads them while Python does
+        std::vector<OurRead> ours;
+        ours.reserve(m_changed.size());
+        for (const ChangedLetter& changed : m_changed)
+            ours.push_back(ReadByUs(changed.letter));
+        ASSERT_TRUE(python.waitForFinished(-1));
         const QList<QByteArray> lines = python.readAllStandardOutput().split('\n');
         ASSERT_GE(lines.size(), qsizetype(m_changed.size())) << python.readAllStandardError().toStdString();
-        int failures = 0;
-        int raw = 0;
+        QFile::remove(file);
         for (size_t i = 0; i < m_changed.size(); ++i) {
-            const auto& [kind, letter] = m_changed[i];
+            const auto& [kind, letter, rawLetter, sharesBoundary] = m_changed[i];
+            SweepFigures& figure = (*figures)[kind];
+            ++figure.letters;
             const QJsonObject read = QJsonDocument::fromJson(lines[qsizetype(i)]).object();
+            if (read.contains(u"error"_s)) {
+                ++figure.unjudged;
+                continue;
+            }
             WholeRead whole;
             for (const QJsonValue& word : read[u"words"_s].toArray())
                 whole.words.insert(word.toString());
             for (const QJsonValue& sha : read[u"files"_s].toArray())
                 whole.files.insert(sha.toString().toLatin1());
-            const QString failure = Failure(kind, letter, whole, &raw);
-            if (!failure.isEmpty() && ++failures <= 12)
-                ADD_FAILURE() << failure.toStdString() << "\n" << letter.left(3000).toStdString();
+            whole.spoiled = read[u"spoiled"_s].toBool();
+            for (const QJsonValue& alternative : read[u"alternatives"_s].toArray()) {
+                whole.alternatives.emplace_back();
+                for (const QJsonValue& rendering : alternative.toArray()) {
+                    QSet<QString> words;
+                    for (const QJsonValue& word : rendering.toArray())
+                        words.insert(word.toString());
+                    whole.alternatives.back().push_back(words);
+                }
+            }
+            QString detail;
+            QString failure = Failure(kind, letter, rawLetter, ours[i], whole, &figure.raw, &detail);
+            // Python reads the parts of a multipart inside one of the same boundary as the outer
+            // one's; the reader, as mail programs do, as the inner one's (of its renderings one)
+            if (sharesBoundary && !failure.isEmpty() && failure != u"a letter cut short is shown raw"_s)
+                failure = kSharedBoundary;
+            // Python ends a header at a line without a colon among its fields; the reader skips it
+            if (whole.spoiled && !failure.isEmpty() && failure != u"a letter cut short is shown raw"_s)
+                failure = kSpoiledLine;
+            if (failure.isEmpty())
+                continue;
+            ++figure.failures[failure];
+            if (failure != kSharedBoundary && failure != kRenderingsDiffer && failure != kSpoiledLine &&
+                failures->size() < 12)
+                *failures << failure + detail + u" (a letter of %1 bytes)\n"_s.arg(letter.size()) +
+                                 QString::fromLatin1(letter.size() <= 3000 ? letter
+                                                                           : letter.left(1500) + "\n[…]\n" +
+                                                                                 letter.right(1500));
         }
-        EXPECT_EQ(failures, 0) << "of " << m_changed.size() << " letters";
-        std::printf("%zu letters read beside Python, %d shown raw\n", m_changed.size(), raw);
+    }
+
+    // The same, where every letter must keep what Python reads whole.
+    void Check(const QString& folder)
+    {
+        std::map<char, SweepFigures> figures;
+        QStringList failures;
+        Read(folder, &figures, &failures);
+        int failed = 0;
+        int raw = 0;
+        int unjudged = 0; // letters Python's own package fails on (a letter cut inside a parameter)
+        int departed = 0; // read otherwise by design
+        int differ = 0;
+        for (const auto& [kind, figure] : figures) {
+            raw += figure.raw;
+            unjudged += figure.unjudged;
+            for (const auto& [how, count] : figure.failures)
+                (how == kSharedBoundary || how == kSpoiledLine ? departed
+                 : how == kRenderingsDiffer                    ? differ
+                                                               : failed) += count;
+        }
+        for (const QString& failure : failures)
+            ADD_FAILURE() << failure.toStdString();
+        EXPECT_EQ(failed, 0) << "of " << m_changed.size() << " letters";
+        std::printf(
+            "%zu letters read beside Python, %d shown raw, %d Python could not read, %d read otherwise by "
+            "design, %d whose renderings say other words\n",
+            m_changed.size(), raw, unjudged, departed, differ);
     }
 
 private:
@@ -844,41 +1045,111 @@ private:
         m_records += kind + QByteArray::number(letter.size()) + "\n" + letter;
     }
 
+    // Whether two multiparts of a letter name one boundary.
+    static bool SharesABoundary(const QByteArray& letter)
+    {
+        static const QRegularExpression boundary(u"boundary\\s*=\\s*\"?([^\";\\r\\n]+)"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+        QSet<QString> seen;
+        for (auto it = boundary.globalMatch(QString::fromLatin1(letter)); it.hasNext();) {
+            const QString name = it.next().captured(1).trimmed();
+            if (seen.contains(name))
+                return true;
+            seen.insert(name);
+        }
+        return false;
+    }
+
     static QByteArray Sha1(QByteArray data)
     {
         return QCryptographicHash::hash(data.replace("\r\n", "\n"), QCryptographicHash::Sha1).toHex();
     }
 
-    static QString Failure(char kind, const QByteArray& letter, const WholeRead& whole, int* raw)
+    // What our reader reads of a letter: whether it shows it raw (and lists it as it came), the
+    // words of its texts and listed texts, the SHA-1 of its files.
+    struct OurRead
     {
-        const ParsedMail mail = ParseMailMessage(letter);
-        if (IsRaw(mail)) {
-            ++*raw;
-            if (kind == 'C')
-                return u"a letter cut short is shown raw"_s;
-            return mail.parts.back().data == letter ? QString()
-                                                    : u"the raw letter is not listed as it came"_s;
-        }
+        bool raw = false;
+        bool rawListedAsItCame = false;
         QSet<QString> words;
         QSet<QByteArray> files;
+    };
+
+    static OurRead ReadByUs(const QByteArray& letter)
+    {
+        const ParsedMail mail = ParseMailMessage(letter);
+        OurRead read;
+        read.raw = IsRaw(mail);
+        if (read.raw) {
+            read.rawListedAsItCame = mail.parts.back().data == letter;
+            return read;
+        }
         for (const MailPart& part : mail.parts) {
             if (part.kind != MailPart::Kind::File)
-                words.unite(WordsOf(part.text));
-            else if (part.contentType.startsWith(u"text/"_s))
-                words.unite(WordsOf(QString::fromUtf8(part.data)));
+                read.words.unite(WordsOf(part.text));
+            else if (part.contentType.startsWith(u"text/"_s) || part.contentType.startsWith(u"message/"_s))
+                read.words.unite(WordsOf(QString::fromUtf8(part.data))); // (Python reads a report's fields)
             if (part.kind == MailPart::Kind::File)
-                files.insert(Sha1(part.data));
+                read.files.insert(Sha1(part.data));
         }
-        const QString missing = Missing(whole.words, words);
-        if (!missing.isEmpty())
-            return u"words Python reads whole are lost: "_s + missing;
-        if (!files.contains(whole.files))
-            return u"a file Python reads whole is lost"_s;
-        return {};
+        return read;
     }
 
+    static QString Failure(char kind, const QByteArray& letter, bool rawLetter, const OurRead& ours,
+                           const WholeRead& whole, int* raw, QString* detail)
+    {
+        if (ours.raw) {
+            ++*raw;
+            if (kind == 'C' && !rawLetter)
+                return u"a letter cut short is shown raw"_s;
+            return ours.rawListedAsItCame ? QString() : u"the raw letter is not listed as it came"_s;
+        }
+        const QSet<QString>& words = ours.words;
+        const QSet<QByteArray>& files = ours.files;
+        // of an alternative, the words of a rendering with words (the one that misses fewest)
+        QSet<QString> wanted = whole.words;
+        bool renderingsDiffer = false;
+        for (const std::vector<QSet<QString>>& renderings : whole.alternatives) {
+            const QSet<QString>* fewest = nullptr;
+            for (const QSet<QString>& rendering : renderings) {
+                if (!rendering.isEmpty() &&
+                    (!fewest || (rendering - words).size() < (*fewest - words).size()))
+                    fewest = &rendering;
+                renderingsDiffer = renderingsDiffer || !words.contains(rendering);
+            }
+            if (fewest)
+                wanted.unite(*fewest);
+        }
+        const QString missing = Missing(wanted, words);
+        if (!missing.isEmpty()) {
+            *detail = u": "_s + missing.left(200);
+            // Chinese, Japanese and Korean words, and words a character of which the reader reads
+            // with a byte next to it, alone: the bytes of a text read in another charset
+            const QStringList lost = missing.split(u' ');
+            const bool charset = std::all_of(lost.begin(), lost.end(), [&words](const QString& word) {
+                return word.front().unicode() >= 0x80 || word.size() == 1 || words.contains(word.mid(1)) ||
+                       words.contains(word.chopped(1));
+            });
+            return charset ? u"characters Python reads whole are read otherwise"_s
+                           : u"words Python reads whole are lost"_s;
+        }
+        if (!files.contains(whole.files))
+            return u"a file Python reads whole is lost"_s;
+        return renderingsDiffer ? kRenderingsDiffer : QString();
+    }
+
+    struct ChangedLetter
+    {
+        char kind;
+        QByteArray letter;
+        bool rawLetter;      // the letter it was changed from is shown raw
+        bool sharesBoundary; // two multiparts of that letter name one boundary
+    };
+
     QByteArray m_records;
-    std::vector<std::pair<char, QByteArray>> m_changed;
+    std::vector<ChangedLetter> m_changed;
+    bool m_rawLetter = false;
+    bool m_sharesBoundary = false;
 };
 
 // Every letter of the table with each header's blank line taken out, or made a line of one space
@@ -893,12 +1164,8 @@ TEST_F(MailReaderTest, EveryHeaderOfTheTableWithoutItsBlankLineIsReadAsPythonRea
         if (!table.ReadAsWritten(i))
             continue; // Python reads a spoiled header line as the beginning of the text
         sweep.Letter(row.letter);
-        for (const qsizetype at : HeaderBlankLines(row.letter)) {
-            const qsizetype next = row.letter.indexOf('\n', at) + 1;
-            const QByteArray end = row.letter.mid(at, next - at); // its line end
-            for (const QByteArray& blank : {QByteArray(), QByteArray(" " + end), QByteArray("\t" + end)})
-                sweep.Changed('H', row.letter.left(at) + blank + row.letter.mid(next));
-        }
+        for (const QByteArray& changed : WithHeaderBlankLinesChanged(row.letter))
+            sweep.Changed('H', changed);
     }
     sweep.Check(m_dir.path());
 }
@@ -911,10 +1178,117 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableCutShortAnywhereKeepsWhatPythonReads
         if (row.name != row.base)
             continue;
         sweep.Letter(row.letter);
-        for (qsizetype cut = 1; cut < row.letter.size(); ++cut)
+        for (const qsizetype cut : CutOffsets(row.letter))
             sweep.Changed('C', row.letter.left(cut));
     }
     sweep.Check(m_dir.path());
+}
+
+// The test letters of Python's own email package (Debian's package of its test suite), each as it
+// is, with each header's blank line changed, and cut short at every byte.
+QStringList PythonTestLetters()
+{
+    QProcess python;
+    python.start(u"/usr/bin/python3"_s,
+                 {u"-c"_s, u"import os, test.test_email as t; print(os.path.dirname(t.__file__))"_s});
+    python.waitForFinished(60000);
+    const QDir data(QString::fromLocal8Bit(python.readAllStandardOutput().trimmed()) + u"/data"_s);
+    QStringList letters;
+    for (const QString& name : data.entryList({u"msg_*.txt"_s}, QDir::Files, QDir::Name))
+        letters << data.filePath(name);
+    return letters;
+}
+
+TEST_F(MailReaderTest, PythonsOwnTestLettersKeepWhatPythonReadsWholeAsTheyAreChangedAndCut)
+{
+    const QStringList letters = PythonTestLetters();
+    ASSERT_GE(letters.size(), 40) << "Python's test suite is not installed (scripts/deps)";
+    CSweep sweep;
+    for (const QString& path : letters) {
+        const QByteArray letter = ReadAll(path);
+        sweep.Letter(letter);
+        sweep.Changed('W', letter);
+        for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter))
+            sweep.Changed('H', changed);
+        for (const qsizetype cut : CutOffsets(letter))
+            sweep.Changed('C', letter.left(cut));
+    }
+    sweep.Check(m_dir.path());
+}
+
+// The same over a folder of letters of the mail libraries' tests, read where they lie and never
+// kept: PELTO_MAIL_CORPUS names the folder, each folder in it a library's letters, and
+// PELTO_MAIL_CORPUS_SWEEPS which sweeps ("WHC" unless it says). Not run otherwise. Prints the
+// figures of each library: the letters as they are, with a header's blank line changed (up to
+// 1,000 such letters of one) and cut short (every byte of a letter up to 4 KB, up to 1,000 places
+// of a longer one, fewer of a long one), how many were shown raw, and the letters read otherwise
+// than Python reads them, by how.
+TEST_F(MailReaderTest, ACorpusOfLettersKeepsWhatPythonReadsWhole)
+{
+    const QString corpus = qEnvironmentVariable("PELTO_MAIL_CORPUS");
+    if (corpus.isEmpty())
+        GTEST_SKIP() << "PELTO_MAIL_CORPUS names no folder";
+    // the sweeps to run, of "W", "H" and "C" (all three unless PELTO_MAIL_CORPUS_SWEEPS says)
+    const QString sweeps = qEnvironmentVariable("PELTO_MAIL_CORPUS_SWEEPS", u"WHC"_s);
+    std::map<char, SweepFigures> total;
+    const QStringList libraries = QDir(corpus).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& library : libraries) {
+        std::map<char, SweepFigures> figures;
+        QMap<QString, QString> examples;
+        const QDir folder(QDir(corpus).filePath(library));
+        for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+            const QByteArray letter = ReadAll(folder.filePath(name));
+            if (letter.isEmpty())
+                continue;
+            CSweep sweep;
+            sweep.Letter(letter);
+            if (sweeps.contains(u'W'))
+                sweep.Changed('W', letter);
+            // about 1,000 places, fewer in a long letter: its changed forms are read in one go
+            const size_t places = size_t(std::clamp<qsizetype>(30'000'000 / letter.size(), 20, 1000));
+            if (sweeps.contains(u'H')) {
+                for (const QByteArray& changed : WithHeaderBlankLinesChanged(letter, places))
+                    sweep.Changed('H', changed);
+            }
+            if (sweeps.contains(u'C')) {
+                for (const qsizetype cut : CutOffsets(letter, places))
+                    sweep.Changed('C', letter.left(cut));
+            }
+            if (sweep.IsEmpty())
+                continue;
+            QStringList found;
+            sweep.Read(m_dir.path(), &figures, &found);
+            for (const QString& failure : found) {
+                // the first letter of each kind of difference
+                const QString how = failure.section(u" (a letter"_s, 0, 0).section(u':', 0, 0);
+                if (!examples.contains(how))
+                    examples.insert(how, name + u": "_s + failure.left(600));
+            }
+        }
+        for (const auto& [kind, figure] : figures) {
+            std::printf("%-44s %c %6d letters, %5d raw, %4d unjudged", library.toUtf8().constData(), kind,
+                        figure.letters, figure.raw, figure.unjudged);
+            for (const auto& [how, count] : figure.failures)
+                std::printf("; %s: %d", how.toUtf8().constData(), count);
+            std::printf("\n");
+            SweepFigures& sum = total[kind];
+            sum.letters += figure.letters;
+            sum.raw += figure.raw;
+            sum.unjudged += figure.unjudged;
+            for (const auto& [how, count] : figure.failures)
+                sum.failures[how] += count;
+        }
+        for (const QString& example : examples)
+            std::printf("  %s\n", example.toUtf8().constData());
+        std::fflush(stdout);
+    }
+    for (const auto& [kind, figure] : total) {
+        std::printf("%-44s %c %6d letters, %5d raw, %4d unjudged", "all", kind, figure.letters, figure.raw,
+                    figure.unjudged);
+        for (const auto& [how, count] : figure.failures)
+            std::printf("; %s: %d", how.toUtf8().constData(), count);
+        std::printf("\n");
+    }
 }
 
 class MailReaderServerTest : public MailReceiveTest
@@ -1072,9 +1446,10 @@ TEST_F(MailReachableTest, PartsAMultipartNeverReachesAreShownRaw)
 }
 
 // A header ends at the first line that is no header field or its continuation (a blank line, a
-// line of blanks, a line of text, a boundary line), and its content begins there: the letter is
-// read as itself, every word and every file of it, and what Python's email package reads whole
-// of it is shown or listed.
+// line of text, a boundary line), and its content begins there; a line of text shaped like a field
+// after it (a telephone number, a reply's subject, an address, a style sheet's properties where
+// quoted-printable breaks a line) begins no header again: the letter is read as itself, every word
+// and every file of it, and what Python's email package reads whole of it is shown or listed.
 TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeginsThere)
 {
     const QByteArray quote = "%PDF-1.4\n" + QByteArray("quote line of the offer\n").repeated(127) + "%%EOF\n";
@@ -1138,26 +1513,147 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
          Head("multipart/alternative; boundary=B") + "--B\nContent$-Type: text/html\n\n<p>w10 html</p>\n",
          {u"w10"_s},
          {}},
+        {"a newsletter whose HTML's blank line holds a space, its style sheet's properties broken over "
+         "lines",
+         Head("multipart/alternative; boundary=A") +
+             "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw61 the first item\nw62 the second item\n"
+             "laughing: w63 the third item\n--A\n"
+             "Content-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: quoted-printable\n \n"
+             "<html><body><div style=3D\"=\ncolor:#1F497D\">w61 the first item</div><div style=3D\"fon=\n"
+             "t-size:12pt\">w62 the second item</div>\n<p>laughing:&nbsp;w63 the third item</p>\n"
+             "<p>w64 the footer</p></body></html>\n--A--\n",
+         {u"w61"_s, u"w62"_s, u"w63"_s, u"w64"_s, u"footer"_s},
+         {}},
+        {"a text whose header runs into it, a telephone number after its first line",
+         plain + "N10w70王经理：\nTel:13800138000\nN10w71谢谢\n",
+         {u"N10w70"_s, u"王"_s, u"Tel"_s, u"13800138000"_s, u"N10w71"_s, u"谢"_s},
+         {}},
+        {"a letter without a header, a line shaped like a field in its text",
+         "Dear Mr Li,\nthe prices w72 are below.\nNote: w73 valid for a week\nRegards w74\n",
+         {u"Dear"_s, u"w72"_s, u"Note"_s, u"w73"_s, u"Regards"_s, u"w74"_s},
+         {}},
+        {"a text whose header runs into it, a reply's subject and an address in it",
+         plain + "w75 您好\nRE: 报价单\nhttps://pelto.test/offer\nw76 谢谢\n",
+         {u"w75"_s, u"RE"_s, u"报"_s, u"https"_s, u"offer"_s, u"w76"_s},
+         {}},
     };
     CSweep sweep;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const QByteArray letter = Crlf(c.letter);
-        sweep.Letter(letter);
-        sweep.Changed('H', letter);
-        const ParsedMail mail = ParseMailMessage(letter);
-        EXPECT_FALSE(IsRaw(mail));
-        std::vector<MailPart> listed;
-        const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
-        EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
-        ASSERT_EQ(listed.size(), c.listed.size());
-        for (size_t i = 0; i < listed.size(); ++i) {
-            EXPECT_EQ(listed[i].fileName, c.listed[i].first);
-            EXPECT_EQ(listed[i].data, c.listed[i].second);
-            EXPECT_FALSE(listed[i].cut);
-        }
+        [&] {
+            const QByteArray letter = Crlf(c.letter);
+            sweep.Letter(letter);
+            sweep.Changed('H', letter);
+            const ParsedMail mail = ParseMailMessage(letter);
+            EXPECT_FALSE(IsRaw(mail));
+            std::vector<MailPart> listed;
+            const QSet<QString> shown = PageWordsOf(m_dir.filePath(u"page"_s), mail, &listed);
+            EXPECT_EQ(Missing(QSet<QString>(c.words.begin(), c.words.end()), shown).toStdString(), "");
+            ASSERT_EQ(listed.size(), c.listed.size());
+            for (size_t i = 0; i < listed.size(); ++i) {
+                EXPECT_EQ(listed[i].fileName, c.listed[i].first);
+                EXPECT_EQ(listed[i].data, c.listed[i].second);
+                EXPECT_FALSE(listed[i].cut);
+            }
+        }();
     }
     sweep.Check(m_dir.path());
+}
+
+// A line of blanks followed by a continuation goes on with the field, as Python's email package
+// reads it: a subject's last encoded word, a file's name, a multipart's boundary.
+TEST_F(MailReachableTest, ALineOfBlanksBeforeAContinuationGoesOnWithTheField)
+{
+    const QByteArray signature = QByteArray("\x30\x82\x03\xa7", 4) + QByteArray(935, '\x5a');
+    const QByteArray name = "=?utf-8?B?" + u"附件1.pdf"_s.toUtf8().toBase64() + "?=";
+    const QByteArray subject =
+        "Re: TEST\n \n\t=?ISO-2022-JP?B?" + QByteArray("\x1b$B%F%9%H%F%9%H\x1b(B").toBase64() + "?=";
+    const QByteArray letters[] = {
+        "From: a@pelto.test\nSubject: " + subject + "\nContent-Type: text/plain\n\nw1 the text\n",
+        mixed + "\n" + text +
+            "--B\nContent-Type: application/pdf\nContent-Disposition: attachment;\n \n\tfilename=\"" + name +
+            "\"\nContent-Transfer-Encoding: base64\n\n" + Base64Lines(offer) + "--B--\n",
+        Head("multipart/signed; protocol=\"application/pkcs7-signature\"; micalg=sha-256;\n "
+             "\n\tboundary=\"S\"") +
+            "\n--S\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\n--S\n"
+            "Content-Type: application/pkcs7-signature; name=smime.p7s\nContent-Transfer-Encoding: "
+            "base64\n\n" +
+            Base64Lines(signature) + "--S--\n",
+    };
+    CSweep sweep;
+    for (const QByteArray& lf : letters) {
+        const QByteArray letter = Crlf(lf);
+        SCOPED_TRACE(letter.left(300).toStdString());
+        [&] {
+            sweep.Letter(letter);
+            sweep.Changed('W', letter);
+            const ParsedMail mail = ParseMailMessage(letter);
+            EXPECT_FALSE(IsRaw(mail));
+            EXPECT_TRUE(ShownText(mail).contains(u"w1 the text"_s));
+            ASSERT_FALSE(mail.parts.empty());
+            if (&lf == &letters[0]) {
+                EXPECT_EQ(mail.subject.simplified(), u"Re: TEST テストテスト"_s);
+                return;
+            }
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].fileName, &lf == &letters[1] ? u"附件1.pdf"_s : u"smime.p7s"_s);
+            EXPECT_EQ(mail.parts[1].data, &lf == &letters[1] ? offer : signature);
+        }();
+    }
+    sweep.Check(m_dir.path());
+}
+
+// Lines end at CR, LF or CRLF; a boundary is matched as its parameter names it, the blanks after
+// it left out; of two Content-Type fields the first counts: as Python's email package reads them.
+// Multiparts that share a boundary are read inside one another, as mail programs read them.
+TEST_F(MailReachableTest, LinesBoundariesAndTypesAreReadAsPythonReadsThem)
+{
+    const QByteArray whole = Crlf(mixed + "\n" + text + attached + "\n" + Base64Lines(offer) + "--B--\n");
+    struct Case
+    {
+        const char* shape;
+        QByteArray letter;
+    };
+    const Case cases[] = {
+        {"CR line ends", QByteArray(whole).replace("\r\n", "\r")},
+        {"one CR before a boundary line",
+         mixed + "\n--B\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\r" + attached + "\n" +
+             Base64Lines(offer) + "--B--\n"},
+        {"a boundary parameter that ends in a blank", Head("multipart/mixed; boundary=\"B \"") + "\n" + text +
+                                                          attached + "\n" + Base64Lines(offer) + "--B--\n"},
+        {"two Content-Type fields",
+         mixed + "Content-Type: text/plain\n\n" + text + attached + "\n" + Base64Lines(offer) + "--B--\n"},
+    };
+    CSweep sweep;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        [&] {
+            sweep.Letter(c.letter);
+            sweep.Changed('W', c.letter);
+            const ParsedMail mail = ParseMailMessage(c.letter);
+            EXPECT_FALSE(IsRaw(mail));
+            EXPECT_EQ(mail.subject, u"s"_s);
+            EXPECT_EQ(ShownText(mail).trimmed(), u"w1 the text"_s);
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].fileName, u"offer.pdf"_s);
+            EXPECT_EQ(mail.parts[1].data, offer);
+            EXPECT_FALSE(mail.parts[1].cut);
+        }();
+    }
+    sweep.Check(m_dir.path());
+
+    // an alternative inside a multipart of the same boundary holds its renderings, and the
+    // multipart the parts after it
+    const ParsedMail nested = ParseMailMessage(
+        Crlf(mixed +
+             "\n--B\nContent-Type: multipart/alternative; boundary=B\n\n--B\n"
+             "Content-Type: text/plain\n\nw1 the plain words\n--B\nContent-Type: text/html\n\n"
+             "<p>w2 the html</p>\n--B--\n" +
+             attached + "\n" + Base64Lines(offer) + "--B--\n"));
+    EXPECT_FALSE(IsRaw(nested));
+    EXPECT_EQ(ShownText(nested).trimmed(), u"<p>w2 the html</p>"_s);
+    ASSERT_EQ(nested.parts.size(), 2u);
+    EXPECT_EQ(nested.parts[1].data, offer);
 }
 
 // A letter cut short shows the parts before the cut as they are; a part cut short is listed
@@ -1167,6 +1663,7 @@ TEST_F(MailReachableTest, AHeaderEndsAtItsFirstLineThatIsNoFieldAndItsContentBeg
 TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesIncomplete)
 {
     const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
+    const QByteArray picture = Picture(9);
     const QByteArray alternative = Head("multipart/alternative; boundary=A") +
                                    "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw1 the plain words\n"
                                    "--A\nContent-Type: text/html; charset=utf-8\n";
@@ -1180,12 +1677,8 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
         QByteArray data; // what the part listed begins with: all of it, when it is whole
     };
     const Case cases[] = {
-        {"an HTML rendering cut inside its header",
-         alternative + "Content-Trans",
-         u"w1 the plain words"_s,
-         u"Content-Trans"_s,
-         u"附件: 无"_s,
-         {}},
+        {"an HTML rendering cut inside its header", alternative + "Content-Trans", u"w1 the plain words"_s,
+         u"Content-Trans"_s, u"附件1.html(1KB, 不完整)"_s, "Content-Trans"},
         {"an HTML rendering cut inside its header, a line end added by the server",
          alternative + "Content-Trans\n", u"w1 the plain words"_s, u"Content-Trans"_s,
          u"附件1.html(1KB, 不完整)"_s, "Content-Trans"},
@@ -1205,30 +1698,92 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
          {},
          u"offer.pdf(2KB, 不完整)"_s,
          pdf.left(1400)},
+        {"a PDF cut right after a base64 line of full length",
+         mixed + "\n" + text + attached + "\n" + Base64Lines(pdf).left(77 * 3),
+         u"w1 the text"_s,
+         {},
+         u"offer.pdf(1KB, 不完整)"_s,
+         pdf.left(171)},
+        {"a letter of one PDF cut inside a base64 line, a line end added by the server",
+         Head("application/pdf; name=offer.pdf") + "Content-Transfer-Encoding: base64\n\n" +
+             Base64Lines(pdf).left(77 * 2 + 30) + "\n",
+         {},
+         {},
+         u"offer.pdf(1KB, 不完整)"_s,
+         pdf.left(114)},
+        {"a picture cut inside its header",
+         mixed + "\n" + text + "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-T",
+         u"w1 the text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         "Content-T"},
+        {"a picture cut inside its header, a line end added by the server",
+         mixed + "\n" + text +
+             "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-Transfer-Encoding: base64\n"
+             "Content-Descriptio\n",
+         u"w1 the text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         {}},
+        {"a picture cut between the two bytes of a line end",
+         mixed + "\n" + text + "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-T\r",
+         u"w1 the text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         "Content-T"},
+        {"an HTML rendering whose alternative's closing line is cut",
+         alternative + "\n<p>w2 the html</p>\n--A-",
+         u"w2 the html"_s,
+         u"w1 the plain words"_s,
+         u"附件: 无"_s,
+         {}},
+        {"an HTML rendering whose alternative's closing line is cut, a line end added by the server",
+         alternative + "\n<p>w2 the html</p>\n--A-\n",
+         u"w2 the html"_s,
+         u"w1 the plain words"_s,
+         u"附件: 无"_s,
+         {}},
+        {"an HTML rendering whose picture is cut",
+         Head("multipart/alternative; boundary=A") +
+             "\n--A\nContent-Type: text/plain; charset=utf-8\n\nw1 the plain words\n--A\n"
+             "Content-Type: multipart/related; boundary=R\n\n--R\nContent-Type: text/html; charset=utf-8\n\n"
+             "<p>w2 the html</p><img src=\"cid:pic@pelto.test\">\n--R\nContent-Type: image/png; "
+             "name=pic.png\nContent-ID: <pic@pelto.test>\nContent-Transfer-Encoding: base64\n\n" +
+             Base64Lines(picture).left(100),
+         u"w2 the html"_s, u"w1 the plain words"_s, u"pic.png(1KB, 不完整)"_s, picture.left(57)},
+        {"a PDF before its closing line cut, a line end added by the server",
+         Head("multipart/mixed; boundary=\"=_part_77\"") + "\n--=_part_77\n" + attached.mid(4) + "\n" +
+             Base64Lines(pdf) + "--=_pa\n",
+         {},
+         {},
+         u"offer.pdf(6KB)"_s,
+         pdf},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
-        const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
-        EXPECT_FALSE(IsRaw(mail));
-        EXPECT_TRUE(ShownText(mail).contains(c.shown));
-        if (!c.hidden.isEmpty()) {
-            EXPECT_FALSE(ShownText(mail).contains(c.hidden));
-        }
-        std::vector<MailPart> listed;
-        const QString folder = m_dir.filePath(u"cut"_s);
-        QString error;
-        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
-        QTextDocument page;
-        page.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
-        EXPECT_TRUE(page.toPlainText().section(u'\n', 0, 0).endsWith(c.listing))
-            << page.toPlainText().section(u'\n', 0, 0).toStdString();
-        if (!c.data.isEmpty()) {
-            ASSERT_EQ(listed.size(), 1u);
-            EXPECT_TRUE(listed[0].data.startsWith(c.data));
-            if (!listed[0].cut) {
-                EXPECT_EQ(listed[0].data, c.data);
+        [&] {
+            const ParsedMail mail = ParseMailMessage(Crlf(c.letter));
+            EXPECT_FALSE(IsRaw(mail));
+            EXPECT_TRUE(ShownText(mail).contains(c.shown));
+            if (!c.hidden.isEmpty()) {
+                EXPECT_FALSE(ShownText(mail).contains(c.hidden));
             }
-        }
+            std::vector<MailPart> listed;
+            const QString folder = m_dir.filePath(u"cut"_s);
+            QString error;
+            ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error));
+            QTextDocument page;
+            page.setHtml(QString::fromUtf8(ReadAll(MessagePageFile(folder))));
+            EXPECT_TRUE(page.toPlainText().section(u'\n', 0, 0).endsWith(c.listing))
+                << page.toPlainText().section(u'\n', 0, 0).toStdString();
+            if (!c.data.isEmpty()) {
+                ASSERT_EQ(listed.size(), 1u);
+                EXPECT_TRUE(listed[0].data.startsWith(c.data));
+                if (!listed[0].cut) {
+                    EXPECT_EQ(listed[0].data, c.data);
+                }
+            }
+        }();
     }
 }
 
@@ -1332,13 +1887,15 @@ TEST_F(MailReachableTest, APartTheLettersEndCutsShortIsNamedIncomplete)
     EXPECT_TRUE(cutText.parts[1].text.contains(u"w3 and"_s));
     EXPECT_TRUE(cutText.parts[1].note.contains(u"不完整"_s));
 
-    // cut inside a header, the part holds nothing: the parts before it are shown as they are
+    // cut inside a header: the parts before it are shown as they are, the fragment never as a
+    // whole file
     const ParsedMail cutHeader = ParseMailMessage(
         Crlf(mixed + "\n" + text + "--B\nContent-Type: application/pdf\n") + "Content-Dispos");
     EXPECT_FALSE(IsRaw(cutHeader));
-    ASSERT_EQ(cutHeader.parts.size(), 1u);
+    ASSERT_EQ(cutHeader.parts.size(), 2u);
     EXPECT_FALSE(cutHeader.parts[0].cut);
     EXPECT_TRUE(cutHeader.parts[0].text.contains(u"w1 the text"_s));
+    EXPECT_TRUE(cutHeader.parts[1].cut);
 
     const ParsedMail closed = ParseMailMessage(Crlf(mixed + "\n" + text + "--B\n"));
     ASSERT_FALSE(closed.parts.empty());
@@ -1416,7 +1973,7 @@ TEST_F(MailReaderTest, ANamedTextNotSentAsAnAttachmentIsShownAndListed)
 // words; a picture of the letter is something to show, told by its bytes as the page places it,
 // whatever type it was sent as. A sound letter whose texts are empty is an empty letter, never its
 // raw text.
-TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
+TEST_F(MailReaderTest, ARenderingThatShowsNothingOrIsSpoiledNeverHidesAnothersWords)
 {
     const QByteArray picture = Picture(8);
     const auto alternative = [](const QByteArray& parts) -> QByteArray {
@@ -1427,6 +1984,13 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
     };
     const auto html = [](const QByteArray& text) -> QByteArray {
         return "--A\nContent-Type: text/html; charset=utf-8\n\n" + text + "\n";
+    };
+    // an HTML rendering in base64, `lost` letters of it left out after its first eight
+    const auto html64 = [](const QByteArray& text, int lost) -> QByteArray {
+        QByteArray letters = text.toBase64();
+        letters.remove(8, lost);
+        return "--A\nContent-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" + letters +
+               "\n";
     };
     // the HTML rendering a picture alone, of the type and bytes given, with its content id
     const auto related = [](const QByteArray& type, const QByteArray& bytes) -> QByteArray {
@@ -1455,6 +2019,9 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingNeverHidesAnothersWords)
         {alternative(plain("w10 words") + related("application/octet-stream", picture)), u""_s, 1},
         // sent as a picture, but its bytes are none: listed, and the words shown
         {alternative(plain("w11 words") + related("image/png", "no picture at all")), u"w11 words"_s, 0, 1},
+        // a letter of its base64 lost: every byte after it is read shifted
+        {alternative(plain("w12 words") + html64("<p>w12 words then w13</p>", 1)), u"w12 words"_s, 0},
+        {alternative(plain("w14 words") + html64("<p>w14 words then w15</p>", 0)), u"w14 words then w15"_s, 0},
         {alternative(plain("") + html("")), u""_s, 0},
         {alternative(plain("") + html("<html><body></body></html>")), u""_s, 0},
         {Crlf(Head("text/plain; charset=utf-8") + "\n"), u""_s, 0},

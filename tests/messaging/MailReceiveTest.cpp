@@ -311,6 +311,110 @@ TEST_F(MailReceiveTest, AServerWithoutUidlOrTopIsReadWithListAndRetr)
     EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
 }
 
+// Letters cut short as a server keeps them (it ends each with a line end): a part is named 不完整
+// exactly where its bytes are cut, a cut boundary line is never read as a file's bytes, and an HTML
+// rendering whose picture or closing line alone is cut is shown; a subject folded over a line of
+// blanks reaches the list whole.
+TEST_F(MailReceiveTest, ALetterCutShortNamesIncompleteOnlyWhatItCuts)
+{
+    MessageLog log;
+    const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
+    const QByteArray picture = PngBytes(Qt::blue);
+    const auto base64 = [](const QByteArray& data) {
+        QByteArray lines;
+        const QByteArray text = data.toBase64();
+        for (qsizetype at = 0; at < text.size(); at += 76)
+            lines += text.mid(at, 76) + "\n";
+        return lines;
+    };
+    const auto letter = [](const QByteArray& subject, const QByteArray& rest) {
+        return Crlf("From: someone@pelto.test\nSubject: " + subject +
+                    "\nDate: Fri, 01 Mar 2024 09:30:00 +0800\nMIME-Version: 1.0\n" + rest);
+    };
+    const QByteArray pdfPart =
+        "Content-Type: application/pdf; name=offer.pdf\nContent-Transfer-Encoding: base64\n\n";
+    const QByteArray alternative =
+        "Content-Type: multipart/alternative; boundary=A\n\n--A\nContent-Type: text/plain\n\n"
+        "w1 the plain words\n--A\n";
+    struct Case
+    {
+        QByteArray subject;
+        QByteArray letter;
+        QString shown;   // a text the page shows
+        QString hidden;  // one it does not
+        QString listing; // what its first line lists
+        QByteArray data; // what the part listed holds
+    };
+    const Case cases[] = {
+        {"full line",
+         letter("full line",
+                "Content-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: text/plain\n\nw2 "
+                "text\n--B\n" +
+                    pdfPart + base64(pdf).left(77 * 3)),
+         u"w2 text"_s,
+         {},
+         u"offer.pdf(1KB, 不完整)"_s,
+         pdf.left(171)},
+        {"boundary line",
+         letter("boundary line", "Content-Type: multipart/mixed; boundary=\"=_part_77\"\n\n--=_part_77\n" +
+                                     pdfPart + base64(pdf) + "--=_pa"),
+         {},
+         {},
+         u"offer.pdf(6KB)"_s,
+         pdf},
+        {"closing line",
+         letter("closing line", alternative + "Content-Type: text/html\n\n<p>w2 the html</p>\n--A-"),
+         u"w2 the html"_s,
+         u"w1 the plain"_s,
+         u"附件: 无"_s,
+         {}},
+        {"picture",
+         letter("picture",
+                alternative +
+                    "Content-Type: multipart/related; boundary=R\n\n--R\nContent-Type: text/html\n\n"
+                    "<p>w2 the html</p><img src=\"cid:pic@pelto.test\">\n--R\nContent-Type: image/png; "
+                    "name=pic.png\nContent-ID: <pic@pelto.test>\nContent-Transfer-Encoding: base64\n\n" +
+                    base64(picture).left(80)),
+         u"w2 the html"_s, u"w1 the plain"_s, u"pic.png(1KB, 不完整)"_s, picture.left(59)},
+        {"header",
+         letter("header",
+                "Content-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: text/plain\n\nw2 text\n"
+                "--B\nContent-Type: image/png;\n\tname=\"redball.png\"\nContent-T"),
+         u"w2 text"_s,
+         {},
+         u"redball.png(1KB, 不完整)"_s,
+         "Content-T"},
+    };
+    for (const Case& c : cases)
+        Put(QString::fromLatin1(c.subject).replace(u' ', u'_') + u".cut"_s, c.letter);
+    const QByteArray folded = "=?ISO-2022-JP?B?" + QByteArray("\x1b$B%F%9%H%F%9%H\x1b(B").toBase64() + "?=";
+    Put(u"folded.subject"_s, letter("Re: TEST\n \n\t" + folded, "Content-Type: text/plain\n\nw3 words\n"));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), std::size(cases) + 1) << log.Last().toStdString();
+    EXPECT_TRUE(Subjects().contains(u"Re: TEST  テストテスト"_s) ||
+                Subjects().contains(u"Re: TEST テストテスト"_s))
+        << Subjects().join(u'|').toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.subject.constData());
+        const int row = int(Subjects().indexOf(QString::fromLatin1(c.subject)));
+        ASSERT_GE(row, 0);
+        Show(row);
+        const QString page = m_receiver.browser->toPlainText();
+        EXPECT_TRUE(page.section(u'\n', 0, 0).endsWith(c.listing)) << page.section(u'\n', 0, 0).toStdString();
+        EXPECT_TRUE(page.contains(c.shown));
+        if (!c.hidden.isEmpty()) {
+            EXPECT_FALSE(page.contains(c.hidden));
+        }
+        if (c.data.isEmpty())
+            continue;
+        const QString target = m_dir.filePath(u"saved-"_s + QString::fromLatin1(c.subject));
+        const QStringList saved = SaveShownAttachments(target, log);
+        ASSERT_EQ(saved.size(), 1) << log.Last().toStdString();
+        EXPECT_EQ(ReadAll(target + u'/' + saved[0]), c.data);
+    }
+    EXPECT_TRUE(log.Texts().filter(u"POP3"_s).isEmpty()) << log.Last().toStdString();
+}
+
 TEST_F(MailReceiveTest, DeletingTwoOfThreeLeavesTheRightOne)
 {
     MessageLog log;

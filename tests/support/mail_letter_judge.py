@@ -19,10 +19,14 @@ read the letter without a defect) for the figures.
 With --finds, each failing letter is written to FOLDER/<kind>/<sha1>.eml (the first N of a kind,
 50 by default) with what failed beside it (.txt), and the counts to FOLDER/judge-<pid>.json.
 
-How Python reads a letter is Python's own (email.message_from_bytes, policy compat32), with the
-one departure of our reader the design names: a header line without a colon, after which every
-line up to an empty line is a field or its continuation, stays a stray line of the header (Python
-would end the header there); the judge reads the letter as Python would without that line.
+How Python reads a letter is Python's own (email.message_from_bytes, policy compat32), but where
+our reader departs from it by design: a header line without a colon (nor beginning "--"), after
+which every line up to an empty line is a field or, after such a field, its continuation, stays a
+stray line of the header (Python would end the header there), as does the one line before the
+empty line of a base64 content that cannot begin it; blank lines before a letter's first field
+end no header; multiparts that share a boundary are read inside one another (Python finds no part
+of the inner one). The judge reads the letter as Python would without those lines, and with the
+inner multipart's boundary lines its own until its closing line.
 
 What Python reads whole, and so asks for:
 - the words of each text/plain and text/html part not sent as an attachment (decoded in its
@@ -68,50 +72,138 @@ BASE64_DEFECTS = (email.errors.InvalidBase64PaddingDefect, email.errors.InvalidB
                   email.errors.InvalidBase64LengthDefect)
 
 
-# ---- Python's reading, with the one named departure ----
+# ---- Python's reading, with our reader's named departures ----
+
+BASE64_LINE = re.compile(r"^[A-Za-z0-9+/=]+$")
+BASE64_ENCODING = re.compile(r"^content-transfer-encoding:[ \t]*base64[ \t]*$", re.I | re.M)
+
 
 class _Reading:
     parser = None  # the parser reading now
     stray = []     # the lines kept as stray lines of a header
+    header = []    # the lines of the header being read, so far
+
+
+def _blanks(line):
+    return line.strip(" \t\r\n") == "" and line.rstrip("\r\n") != ""
 
 
 class _DepartingHeaderRE:
-    """Python's header pattern, but for a line without a colon after which every line up to an
-    empty line is a field or a continuation: that line stays in the header, as a stray line."""
+    """Python's header pattern, but for a line without a colon (nor beginning "--") after which
+    every line up to an empty line is a field, or a continuation after such a field: that line stays
+    in the header, as a stray line; and for the one line before the empty line of a base64 content,
+    which cannot begin it (a line of the letters of base64 of a length a multiple of 4)."""
 
     def match(self, line):
         found = PYTHON_HEADER_RE.match(line)
         parser = _Reading.parser
-        if found or parser is None or ":" in line or NLCRE.match(line):
+        if found or parser is None or ":" in line or NLCRE.match(line) or line.startswith("--"):
+            if found:
+                _Reading.header.append(line)
             return found
         source = parser._input
+        fields = False
         for following in source._lines:
             if any(ends(following) for ends in source._eofstack):
                 return None
             if NLCRE.match(following):
+                if not fields:
+                    text = line.strip(" \t\r\n")
+                    base64 = BASE64_ENCODING.search("".join(_Reading.header).replace("\r", ""))
+                    if not base64 or (BASE64_LINE.match(text) and len(text) % 4 == 0):
+                        return None
                 _Reading.stray.append(line)
                 return True
             if not PYTHON_HEADER_RE.match(following):
                 return None
+            continuation = following[0] in " \t"
+            if (not fields) if continuation else following.startswith("From "):
+                return None
+            fields = True
         return None
 
 
+class _Matcher:
+    """A multipart's boundary matcher on the input's stack, which a multipart inside it of the same
+    boundary suspends until it has read its own closing line."""
+
+    def __init__(self, match):
+        self.match = match
+        self.pattern = getattr(match, "__self__", None)
+        self.suspended = 0
+
+    def __call__(self, line):
+        return not self.suspended and self.match(line)
+
+
+class _NestingInput(email.feedparser.BufferedSubFile):
+    """Multiparts that share a boundary are read inside one another, as our reader reads them:
+    a boundary line marks the innermost multipart open with that boundary, and after its closing
+    line the one around it."""
+
+    def push_eof_matcher(self, pred):
+        super().push_eof_matcher(_Matcher(pred))
+
+    def readline(self):
+        line = super().readline()
+        if line and _Reading.suspended:
+            boundary, matchers = _Reading.suspended[-1]
+            found = boundary.match(line)
+            if found and found.group("end"):
+                for matcher in matchers:
+                    matcher.suspended -= 1
+                _Reading.suspended.pop()
+        return line
+
+
 class _DepartingParser(email.feedparser.BytesFeedParser):
+    def __init__(self, *args, **kwargs):
+        super().__init__(*args, **kwargs)
+        self._input.__class__ = _NestingInput
+
     def _parse_headers(self, lines):
         super()._parse_headers([line for line in lines if not any(line is s for s in _Reading.stray)])
+        _Reading.header = []
+        current = self._cur
+        boundary = current.get_boundary() if current.get_content_maintype() == "multipart" else None
+        if boundary is None:
+            return
+        pattern = re.compile("(?P<sep>" + re.escape("--" + boundary) +
+                             r")(?P<end>--)?(?P<ws>[ \t]*)(?P<linesep>\r\n|\r|\n)?$")
+        same = [matcher for matcher in self._input._eofstack
+                if isinstance(matcher, _Matcher) and matcher.pattern is not None
+                and matcher.pattern.pattern == pattern.pattern]
+        if same:
+            for matcher in same:
+                matcher.suspended += 1
+            _Reading.suspended.append((pattern, same))
 
+
+_Reading.suspended = []  # of each multipart inside one of its boundary: its pattern, the matchers it suspends
 
 email.feedparser.headerRE = _DepartingHeaderRE()
 
 
+def leading_blank_lines(letter):
+    """The blank lines before the letter's first line with a character, where that line is a field
+    or a mailbox line: our reader reads the header from there."""
+    at = 0
+    for line in letter.splitlines(keepends=True):
+        if line.strip(b" \t\r\n"):
+            first = line.decode("ascii", "surrogateescape")
+            return at if PYTHON_HEADER_RE.match(first) and first[0] not in " \t" else 0
+        at += len(line)
+    return 0
+
+
 def python_reads(letter):
     parser = _DepartingParser(policy=email.policy.compat32)
-    _Reading.parser, _Reading.stray = parser, []
+    _Reading.parser, _Reading.stray, _Reading.header, _Reading.suspended = parser, [], [], []
     try:
-        parser.feed(letter)
+        parser.feed(letter[leading_blank_lines(letter):])
         return parser.close(), len(_Reading.stray)
     finally:
-        _Reading.parser, _Reading.stray = None, []
+        _Reading.parser, _Reading.stray, _Reading.header, _Reading.suspended = None, [], [], []
 
 
 # ---- what Python reads whole ----
@@ -255,6 +347,12 @@ SUPERSETS = {
 }
 
 
+def type_key(ctype):
+    """A type as both readings can name it: a byte of it that is no ASCII (Python keeps it as it
+    came, our reader as a character of Latin-1) is one "?"."""
+    return ctype.encode("ascii", "replace").decode("ascii")
+
+
 def known_charset(charset):
     if charset in (None, "us-ascii", "ascii"):
         return False
@@ -273,6 +371,10 @@ def leaf_words(part, ctype, at_end):
     data = part.get_payload(decode=True) or b""
     charset = part.get_content_charset()
     texts = [decode(data, SUPERSETS.get(charset, charset) if known_charset(charset) else None)]
+    if SUPERSETS.get(charset) == "gb18030" and any(byte >= 0x80 for byte in data):
+        # GBK and GB18030 read the same characters of a text in GB2312 or GBK, and part where its
+        # bytes are spoiled: only the words both readings hold are asked for
+        texts.append(data.decode("gbk", "replace"))
     if not known_charset(charset) and any(byte >= 0x80 for byte in data):
         # a label that does not say how its 8-bit bytes read (none, ASCII, one Python does not
         # know): our reader's guess (UTF-8, else GB18030) is as good as Python's; only the words
@@ -295,7 +397,7 @@ def wanted_of(part, at_end, label):
         # a forwarded letter that holds something (not one of nothing but its part's header)
         holds = any(inner.keys() or inner._payload for inner in payload)
         if ctype != "message/delivery-status" and not at_end and holds:
-            wanted.forwarded[ctype] += 1
+            wanted.forwarded[type_key(ctype)] += 1
         return wanted
     if ctype.startswith("multipart/") and not isinstance(payload, list):
         # a multipart whose parts Python does not find (it names no boundary, or none of its lines
@@ -322,6 +424,11 @@ def wanted_of(part, at_end, label):
     encoding = part.get("content-transfer-encoding")
     if encoding is not None and str(encoding).strip() != str(encoding):
         part.replace_header("content-transfer-encoding", str(encoding).strip())
+    if str(encoding).strip().lower() == "quoted-printable" and isinstance(payload, str) and \
+            re.search("\r(?!\n)", payload):
+        # a lone CR ends a line of quoted-printable as it ends every other line of the letter
+        # (Python's decoder reads an "=" before one as a soft break that runs on to the next LF)
+        part.set_payload(re.sub("\r(?!\n)", "\n", payload))
     if at_end and label != "1" and has_defect(part, email.errors.MissingHeaderBodySeparatorDefect):
         return wanted  # the letter's end cuts a part's header: the part holds nothing yet
     data = part.get_payload(decode=True) or b""
@@ -361,7 +468,7 @@ class Ours:
                 if part["listed"] or part["placed"]:
                     self.files.append((part["type"], body, part.get("cut", False)))
                     if part["type"].startswith("message/"):
-                        self.forwarded[part["type"]] += 1
+                        self.forwarded[type_key(part["type"])] += 1
                     if part["listed"] and part["type"].startswith("text/"):
                         shown.append(body.decode("utf-8", "replace"))
                 continue
@@ -373,34 +480,7 @@ class Ours:
         self.read_words = Shown("\n".join(shown + read))
 
 
-# Ways our reader is known to part from Python's, each as the change of the letter that makes
-# Python read it as our reader does: named in MAIL_LETTER_TOLERATE (separated by ","), a letter
-# that passes only so changed passes, counted under that name. For sorting what a run found into
-# the faults already known; never for a judgement.
-TOLERABLE = {
-    # empty lines before the header's first line end the header for Python, nothing for our reader
-    "leading-blank": lambda letter: letter.lstrip(b"\r\n"),
-    # a lone CR ends a line for Python, not for our reader
-    "lone-cr": lambda letter: re.sub(b"\r(?!\n)", b" ", letter),
-    # lines of blanks before the header's first line are a header's continuation for Python
-    "leading-blanks": lambda letter: re.sub(b"^([ \t]*(\r\n|\r|\n))+", b"", letter),
-    # a line of blanks inside a header continues the field for Python, ends the header for ours
-    "blank-line-fold": lambda letter: re.sub(b"(?m)^[ \t]+(?=\r\n|\r|\n)", b"", letter),
-}
-
-
 def judge(letter, summary, data):
-    verdict = judge_as(letter, summary, data)
-    if verdict["ok"]:
-        return verdict
-    for name in filter(None, os.environ.get("MAIL_LETTER_TOLERATE", "").split(",")):
-        changed = TOLERABLE[name](letter)
-        if changed != letter and judge_as(changed, summary, data)["ok"]:
-            return {"ok": True, "tolerated": name}
-    return verdict
-
-
-def judge_as(letter, summary, data):
     ours = Ours(summary, data)
     if ours.raw:
         if ours.raw_whole:
@@ -472,8 +552,6 @@ class Finds:
         self.counts["raw, Python reads no defect"] += bool(verdict.get("raw") and verdict.get("clean"))
         if verdict.get("error"):
             self.counts["judge error"] += 1
-        if verdict.get("tolerated"):
-            self.counts["tolerated: " + verdict["tolerated"]] += 1
         for kind in verdict.get("kinds", []) + (["judge-error"] if verdict.get("error") else []):
             self.counts[kind] += kind != "judge-error"
             if self.folder is None or self.kept[kind] >= self.keep:

@@ -1,20 +1,27 @@
 #!/usr/bin/python3
 """The reference reader of the mail tests: Python's email package reads each letter named on the
 command line and prints one JSON line per letter: its parts in the letter's order, each a text
-(an HTML or plain text not sent as an attachment, with the words a browser shows of it) or a
-file (with its bytes in hex), and whether it lies inside a forwarded letter (message/rfc822).
+(an HTML or plain text not sent as an attachment, with the words a browser shows of it and the
+rendering of an alternative it belongs to), a file (with its bytes in hex), the beginning of an
+alternative, or a header the package ended at a line a program spoiled among its fields; and
+whether it lies inside a forwarded letter (message/rfc822, or any other message but a delivery
+report).
 
     mail_reference_reader.py letter.eml...
 
 With --sweep FILE it reads a sweep of letters in one process: FILE holds records, each a kind
-letter ("B" a letter, "C" the last letter cut short, "H" the last letter with a header's blank
-line changed), the length in decimal and a line end, then the letter's bytes. For each "C" and
-"H" it prints one JSON line: the words of the texts it reads whole and the SHA-1 of the files it
-reads whole (outside forwarded letters, line ends as "\n"). A part of a letter cut short is read
-whole when it is the same as the part at its place in the letter; a letter whose header changed
-is read whole.
+letter ("B" a letter, "C" the last letter cut short, any other a letter read whole: "H" the last
+letter with a header's blank line changed, "W" a letter as it is), the length in decimal and a
+line end, then the letter's bytes. For each record but "B" it prints one JSON line: the words of
+the texts it reads whole outside alternatives, the words of the renderings of each alternative, the
+SHA-1 of the files it reads whole (outside forwarded letters, line ends as "\n"; but a file of
+nothing but blanks, such as it makes of a multipart whose boundary never comes), and whether it
+ended a header at a line a program spoiled among its fields; or the error the package met. A part
+of a letter cut short is read whole when it is the same as the part at its place in the letter, a
+last line that begins a boundary line taken for that line, cut; any other letter is read whole.
 """
 import email
+import email.errors
 import email.policy
 import hashlib
 import html.parser
@@ -66,17 +73,62 @@ def decode(payload, charset):
     return payload.decode("utf-8", errors="replace")
 
 
-def read(part, forwarded, out):
+HEADER_LINE = re.compile(r"^(From |[\041-\071\073-\176]*:|[\t ])")
+FIELD = re.compile(r"^[\041-\071\073-\176]*:")
+BASE64_LINE = re.compile(r"^(?:[A-Za-z0-9+/=]{4})+$")
+
+
+def spoiled_line_first(part):
+    """Whether the package ended the part's header at a line without a colon that only fields and
+    their continuations follow up to a blank line, or at the one line before the blank line of a
+    base64 content that cannot begin it: a line a program spoiled among the fields, which our reader
+    skips."""
+    if not any(isinstance(defect, email.errors.MissingHeaderBodySeparatorDefect) for defect in part.defects):
+        return False
+    text = part.preamble if part.is_multipart() else part.get_payload()
+    if not isinstance(text, str):
+        return False
+    lines = re.split(r"\r\n|\r|\n", text)
+    if not lines or lines[0].startswith("--"):
+        return False
+    # the one line before the blank line of a base64 content, which cannot begin it
+    if len(lines) > 1 and lines[1] == "" and str(part.get("content-transfer-encoding", "")).strip().lower() == \
+            "base64" and not BASE64_LINE.match(lines[0].strip()):
+        return True
+    if ":" in lines[0]:
+        return False
+    fields = False
+    for line in lines[1:]:
+        if line == "":
+            return fields
+        if not HEADER_LINE.match(line) or (line[0] in " \t" and not fields) or line.startswith("From "):
+            return False
+        fields = fields or bool(FIELD.match(line))
+    return False
+
+
+def read(part, forwarded, out, rendering=None):
+    """Appends the parts of `part` to `out`; `rendering` is the rendering of an alternative they
+    belong to (the alternative's number in the letter and the rendering's in the alternative)."""
     ctype = part.get_content_type()
     payload = part.get_payload()
-    if ctype == "message/rfc822" and isinstance(payload, list):
+    if not forwarded and spoiled_line_first(part):
+        out.append({"kind": "spoiled", "forwarded": forwarded})
+    # a letter inside the letter (forwarded, or any other message but a delivery report, which it
+    # reads as blocks of header fields): its own parts are no parts of the letter's
+    if part.get_content_maintype() == "message" and ctype != "message/delivery-status" and \
+            isinstance(payload, list):
         out.append({"kind": "forwarded", "forwarded": forwarded})
         for inner in payload:
             read(inner, True, out)
         return
     if part.is_multipart():
-        for sub in payload if isinstance(payload, list) else []:
-            read(sub, forwarded, out)
+        alternative = ctype == "multipart/alternative"
+        number = sum(1 for seen in out if seen["kind"] == "alternative")
+        if alternative:
+            out.append({"kind": "alternative", "forwarded": forwarded})
+        for index, sub in enumerate(payload if isinstance(payload, list) else []):
+            read(sub, forwarded, out, [number, index] if alternative else rendering)
         return
     # a header value's folds and blanks around it are no part of it (a blank line made of blanks
     # reads as a fold of the header before)
@@ -91,7 +143,7 @@ def read(part, forwarded, out):
         if ctype == "text/html":
             text = visible_text(text)
         out.append({"kind": "text", "type": ctype, "name": name or "", "forwarded": forwarded,
-                    "words": WORD.findall(text)})
+                    "words": WORD.findall(text), "rendering": rendering})
     else:
         out.append({"kind": "file", "type": ctype, "name": name or "", "forwarded": forwarded,
                     "data": data.hex()})
@@ -103,14 +155,39 @@ def parts_of(data):
     read(message, False, parts)
     kept = []
     for part in parts:
+        if part["kind"] == "spoiled":
+            kept.append(("spoiled",))
+        if part["kind"] in ("alternative", "spoiled"):
+            continue
         if part["forwarded"] or part["kind"] == "forwarded":
             kept.append(None)
         elif part["kind"] == "text":
-            kept.append(("text", part["type"], tuple(part["words"])))
+            rendering = tuple(part["rendering"]) if part["rendering"] else None
+            kept.append(("text", part["type"], tuple(part["words"]), rendering))
         else:
             data = bytes.fromhex(part["data"]).replace(b"\r\n", b"\n")
-            kept.append(("file", part["type"], hashlib.sha1(data).hexdigest()))
+            kept.append(("file", part["type"], hashlib.sha1(data).hexdigest(), not data.strip()))
     return kept
+
+
+BOUNDARY = re.compile(rb'boundary\s*=\s*"?([^";\r\n]+)', re.IGNORECASE)
+
+
+def without_cut_boundary_line(data):
+    """A letter cut short without its last line when that line begins a boundary line of the letter
+    (past the dashes its boundary begins with): what the cut left of that line, no content."""
+    end = len(data)
+    for ending in (b"\n", b"\r"):
+        if data[:end].endswith(ending):
+            end -= 1
+    start = max(data.rfind(b"\n", 0, end), data.rfind(b"\r", 0, end)) + 1
+    line = data[start:end]
+    for match in BOUNDARY.finditer(data):
+        boundary = match.group(1).rstrip()
+        dashes = len(boundary) - len(boundary.lstrip(b"-"))
+        if line.startswith(b"--") and len(line) > 2 + dashes and (b"--" + boundary + b"--").startswith(line):
+            return data[:start]
+    return data
 
 
 def sweep(path):
@@ -124,19 +201,35 @@ def sweep(path):
         size = int(records[at + 1:end])
         data = records[end + 1:end + 1 + size]
         at = end + 1 + size
+        try:
+            parts = parts_of(without_cut_boundary_line(data) if kind == b"C" else data)
+        except Exception as error:  # a letter the package itself cannot read: no judge of it
+            parts = None
+            failure = type(error).__name__
         if kind == b"B":
-            base = parts_of(data)
+            base = [part for part in parts or [] if part != ("spoiled",)]
+            continue
+        if parts is None:
+            print(json.dumps({"error": failure}))
             continue
         words = set()
         files = []
-        for index, part in enumerate(parts_of(data)):
+        alternatives = {}  # the words of each rendering of each alternative
+        spoiled = ("spoiled",) in parts
+        parts = [part for part in parts if part != ("spoiled",)]
+        for index, part in enumerate(parts):
             if part is None or (kind == b"C" and (index >= len(base) or base[index] != part)):
                 continue
-            if part[0] == "text":
+            if part[0] == "text" and part[3] is not None:
+                alternatives.setdefault(part[3][0], {}).setdefault(part[3][1], set()).update(part[2])
+            elif part[0] == "text":
                 words.update(part[2])
-            else:
+            elif not part[3]:  # a file of nothing but blanks holds nothing
                 files.append(part[2])
-        print(json.dumps({"words": sorted(words), "files": files}, ensure_ascii=False))
+        print(json.dumps({"words": sorted(words), "files": files, "spoiled": spoiled,
+                          "alternatives": [[sorted(rendering) for rendering in renderings.values()]
+                                           for renderings in alternatives.values()]},
+                         ensure_ascii=False))
 
 
 def main():

@@ -51,7 +51,9 @@ struct MailPart
     QString contentType;   // "image/png"
     QString contentId;     // without the angle brackets
     QByteArray data;       // decoded
-    bool attached = false; // its disposition says "attachment"
+    // It is listed whatever a text shows of it: its disposition says "attachment", or the letter's
+    // end cut it short.
+    bool attached = false;
     QString text;          // a Text or Html part's text, read in its charset
     // Why a Text part is not what the sender wrote (the raw letter shown because its structure
     // could not be read, a text the letter's end cuts short); the page writes it before the text.
@@ -72,15 +74,18 @@ struct ParsedMail
 };
 
 // Reads a whole message, or only its header (then its parts say nothing). Anything parses: an unknown
-// charset gives the text as it is. A letter is read as itself, every line of it placed in a header,
-// a content, a boundary line, a multipart's text before its first boundary line or after its
-// closing line: a header ends at its first line that is no field (a blank line, a line of blanks, a
-// line of text, a boundary line) and its content begins there, a header line the reader skips
-// loses that line alone, a forwarded letter is the bytes it stood in the letter as. A letter cut
-// short keeps the parts before the cut; the part cut is marked cut when the letter's end cuts its
-// bytes, and left out when it holds none; a last part that lacks only its closing boundary line is
-// whole. Only a letter whose reading would lose words it holds (parts a multipart never reaches,
-// text of a multipart whose parts never begin, nesting too deep) is shown raw, never dropped: its
-// parts are its raw text, as a Text part with a note that says why, the files that could be read,
-// and the letter whole as it came, the file "原始邮件.eml".
+// charset gives the text as it is. A letter is read as itself, as Python's email package reads it:
+// every line of it (lines end at CR, LF or CRLF) placed in a header, a content, a boundary line, a
+// multipart's text before its first boundary line or after its closing line. A header ends at its
+// first line that is no field or continuation (a line of blanks continues the field before it) and
+// its content begins there; a line without a colon that only fields follow up to the header's blank
+// line is a line of the header the reader skips, losing that line alone; the first of two fields
+// of a name counts; a forwarded letter is the bytes it stood in the letter as. A letter cut short
+// keeps the parts before the cut; a part is marked cut exactly where the letter's end cuts its bytes
+// (inside its header or a line, or after a base64 line of full length without padding) and left out
+// when it holds none; a last part that lacks only its closing boundary line is whole, and a last line
+// that begins a boundary line is that line, cut. Only a letter whose reading would lose words it
+// holds (parts a multipart never reaches, text of a multipart whose parts never begin, nesting too
+// deep) is shown raw, never dropped: its parts are its raw text, as a Text part with a note that says
+// why, the files that could be read, and the letter whole as it came, the file "原始邮件.eml".
 ParsedMail ParseMailMessage(const QByteArray& raw);

@@ -581,6 +581,18 @@ public:
         return m_joined;
     }
     void Keep(QByteArrayView rest) { m_held = rest.toByteArray(); }
+    // Keeps the bytes of `all` from `at` on for the next run, or at the last run replaces them;
+    // how many characters it replaced.
+    qsizetype KeepRest(QByteArrayView all, size_t at, bool last, Text* text)
+    {
+        if (at < size_t(all.size()) && last) {
+            text->push_back(kReplacement);
+            Keep({});
+            return 1;
+        }
+        Keep(all.sliced(qsizetype(at)));
+        return 0;
+    }
     bool Holds() const { return !m_held.isEmpty(); }
 
 private:
@@ -755,13 +767,7 @@ public:
                 at += 2;
             }
         }
-        if (at < n && last) {
-            text->push_back(kReplacement);
-            ++replaced;
-            at = n;
-        }
-        m_held.Keep(all.sliced(qsizetype(at)));
-        return replaced;
+        return replaced + m_held.KeepRest(all, at, last, text);
     }
 
     bool Holds() const override { return m_held.Holds(); }
@@ -1291,13 +1297,7 @@ public:
             ++replaced;
             at += size_t(unread);
         }
-        if (at < n && last) {
-            text->push_back(kReplacement);
-            ++replaced;
-            at = n;
-        }
-        m_held.Keep(all.sliced(qsizetype(at)));
-        return replaced;
+        return replaced + m_held.KeepRest(all, at, last, text);
     }
 
     bool Holds() const override { return m_held.Holds(); }

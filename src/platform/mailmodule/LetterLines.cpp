@@ -1,10 +1,11 @@
 #include "platform/mailmodule/LetterLines.h"
 
+#include "platform/mailmodule/PartContent.h"
+
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
-#include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -19,7 +20,7 @@ bool IsBlankOnly(QByteArrayView line)
 }
 
 // One line of the letter: its text without its line end, where the line after it begins, and
-// whether a line end ends it (the letter's last line may have none).
+// whether a line end (CR, LF or CRLF) ends it (the letter's last line may have none).
 struct Line
 {
     QByteArrayView text;
@@ -29,25 +30,17 @@ struct Line
 
 Line LineAt(QByteArrayView letter, qsizetype at)
 {
-    const void* lf = std::memchr(letter.data() + at, '\n', size_t(letter.size() - at));
-    const qsizetype end = lf ? static_cast<const char*>(lf) - letter.data() : letter.size();
+    const char* const data = letter.data();
+    const qsizetype size = letter.size();
+    qsizetype end = at;
+    while (end < size && data[end] != '\n' && data[end] != '\r')
+        ++end;
     Line line;
     line.text = letter.sliced(at, end - at);
-    if (line.text.endsWith('\r'))
-        line.text.chop(1);
-    line.next = lf ? end + 1 : letter.size();
-    line.ended = lf != nullptr;
+    line.ended = end < size;
+    line.next =
+        !line.ended ? size : end + (data[end] == '\r' && end + 1 < size && data[end + 1] == '\n' ? 2 : 1);
     return line;
-}
-
-// Whether a line is a header field as mail programs write them: a name of letters, digits, "-"
-// and "_", then its colon.
-bool IsFieldLine(QByteArrayView line)
-{
-    qsizetype name = 0;
-    while (name < line.size() && (std::isalnum(uchar(line[name])) || line[name] == '-' || line[name] == '_'))
-        ++name;
-    return name > 0 && name < line.size() && line[name] == ':';
 }
 
 // Whether a line could begin a header line the letter's end cut short: a field's name, no blank,
@@ -70,20 +63,40 @@ bool IsBase64Line(QByteArrayView line)
 // to that line.
 qsizetype BeforeLineEnd(QByteArrayView letter, qsizetype from, qsizetype at)
 {
-    if (at > from && letter[at - 1] == '\n') {
+    if (at > from && letter[at - 1] == '\n')
         --at;
-        if (at > from && letter[at - 1] == '\r')
-            --at;
-    }
+    if (at > from && letter[at - 1] == '\r')
+        --at;
     return at;
 }
+
+// The boundaries of a letter's multiparts.
+class CBoundaries
+{
+public:
+    void Add(const QByteArray& boundary) { m_boundaries.insert(boundary); }
+    // Whether a line ("--<boundary>" or "--<boundary>--", blanks after it) marks one of them.
+    bool Marks(QByteArrayView line) const
+    {
+        if (m_boundaries.isEmpty() || !line.startsWith("--"))
+            return false;
+        QByteArrayView mark = line.sliced(2);
+        while (!mark.isEmpty() && IsBlank(mark.back()))
+            mark.chop(1);
+        return m_boundaries.contains(mark.toByteArray()) ||
+               (mark.endsWith("--") && m_boundaries.contains(mark.chopped(2).toByteArray()));
+    }
+
+private:
+    QSet<QByteArray> m_boundaries;
+};
 
 // Whether a text holds a line that is neither blank nor a boundary line.
 bool HoldsText(QByteArrayView text, const CBoundaries& boundaries)
 {
     for (qsizetype at = 0; at < text.size();) {
         const Line line = LineAt(text, at);
-        if (!line.text.trimmed().isEmpty() && boundaries.Of(line.text).isNull())
+        if (!line.text.trimmed().isEmpty() && !boundaries.Marks(line.text))
             return true;
         at = line.next;
     }
@@ -110,7 +123,7 @@ bool HoldsUnreachedParts(QByteArrayView text, const CBoundaries& boundaries)
     bool marked = false;
     for (qsizetype at = 0; at < text.size();) {
         const Line line = LineAt(text, at);
-        if (!boundaries.Of(line.text).isNull() || HoldsBoundaryLines(line.text))
+        if (boundaries.Marks(line.text) || HoldsBoundaryLines(line.text))
             marked = true;
         else if (marked && !line.text.trimmed().isEmpty())
             return true;
@@ -123,15 +136,15 @@ bool HoldsUnreachedParts(QByteArrayView text, const CBoundaries& boundaries)
 class CStructureReader
 {
 public:
-    CStructureReader(QByteArrayView letter, const ContentShapeOf& shapeOf)
-        : m_letter(letter), m_shapeOf(shapeOf),
-          m_lastLine(letter.endsWith('\n') ? letter.size() : letter.lastIndexOf('\n') + 1)
-    {
-    }
+    explicit CStructureReader(QByteArrayView letter) : m_letter(letter), m_lastLine(LastLineAt(letter)) {}
 
     LetterStructure Read()
     {
+        // blank lines before a header's first field end no header; before anything else, the first
+        // of them does
         qsizetype at = LeadingBlankLines(m_letter);
+        if (const Line first = LineAt(m_letter, at); !IsHeaderLine(first.text) || IsBlank(first.text.front()))
+            at = 0;
         at = Begin(at, -1);
         while (!m_frames.empty()) {
             if (at >= End()) {
@@ -140,23 +153,20 @@ public:
                 break;
             }
             Frame& frame = m_frames.back();
+            const int top = int(m_frames.size()) - 1;
             const Line line = LineAt(m_letter, at);
             bool closing = false;
-            const int marks = Marks(line.text, &closing, true);
+            const int marks = Marks(line.text, &closing);
             if (marks < 0) {
                 at = line.next; // a line of its preamble or its epilogue
                 continue;
             }
-            if (marks < int(m_frames.size()) - 1) {
+            if (marks < top) {
                 EndFrame(at, false); // a boundary of a multipart around it: it ends unclosed
                 continue;
             }
-            if (frame.state == State::Epilogue) {
-                at = line.next; // a boundary line after its closing line: the epilogue's
-                continue;
-            }
             if (frame.state == State::Preamble)
-                m_faces.push_back({frame.faceAt, at, frame.entity});
+                m_faces.push_back({frame.faceAt, at, frame.entity, frame.boundary});
             if (closing) {
                 frame.state = State::Epilogue;
                 frame.faceAt = line.next;
@@ -164,11 +174,11 @@ public:
                 continue;
             }
             frame.state = State::Parts;
-            // a line of the boundary again adds no part
+            // lines of its boundary right after it (a closing line too) add no part
             at = line.next;
             while (at < End()) {
                 const Line again = LineAt(m_letter, at);
-                if (Marks(again.text, &closing, true) != marks || closing)
+                if (Marks(again.text, &closing) != top)
                     break;
                 at = again.next;
             }
@@ -197,7 +207,22 @@ private:
         qsizetype from;
         qsizetype to;
         int entity;
+        QByteArray boundary; // its multipart's
     };
+
+    // Where the letter's last line begins, its line end left out.
+    static qsizetype LastLineAt(QByteArrayView letter)
+    {
+        qsizetype end = letter.size();
+        if (end > 0 && letter[end - 1] == '\n')
+            --end;
+        if (end > 0 && letter[end - 1] == '\r')
+            --end;
+        qsizetype at = end;
+        while (at > 0 && letter[at - 1] != '\n' && letter[at - 1] != '\r')
+            --at;
+        return at;
+    }
 
     // Reads the header of an entity that begins at `at` and, for a leaf, its content: where the
     // reading goes on (a multipart's content, or the line after the leaf).
@@ -208,108 +233,121 @@ private:
         m_structure.entities.back().parent = parent;
         if (parent >= 0)
             m_structure.entities[size_t(parent)].parts.push_back(index);
-        const HeaderLines header = ReadHeader(at, &m_structure.entities.back().fields);
-        const ContentShape shape = m_shapeOf(index, m_structure);
+        ReadHeader(index, at);
         LetterEntity& entity = m_structure.entities[size_t(index)];
-        entity.contentAt = header.ContentAt(shape);
-        entity.cut = header.cut || (entity.contentAt == header.stray && header.strayCut);
-        if (shape.kind == ContentShape::Kind::Multipart && !shape.boundary.isEmpty() &&
-            m_frames.size() < kMaxMultipartDepth) {
-            entity.kind = ContentShape::Kind::Multipart;
-            m_frames.push_back({index, shape.boundary, State::Preamble, entity.contentAt});
-            m_open[shape.boundary].push_back(int(m_frames.size()) - 1);
-            m_boundaries.Add(shape.boundary);
-            return entity.contentAt;
-        }
-        if (shape.kind == ContentShape::Kind::Multipart) {
+        const bool inDigest = parent >= 0 && m_structure.entities[size_t(parent)].type == "multipart/digest";
+        entity.type = ContentTypeOf(entity.header, inDigest ? "message/rfc822" : "text/plain");
+        if (entity.type.startsWith("multipart/")) {
+            const std::optional<QByteArray> boundary = BoundaryOf(entity.header);
+            if (boundary && m_frames.size() < kMaxMultipartDepth) {
+                entity.kind = LetterEntity::Kind::Multipart;
+                m_frames.push_back({index, *boundary, State::Preamble, entity.contentAt});
+                m_open[*boundary].push_back(int(m_frames.size()) - 1);
+                m_boundaries.Add(*boundary);
+                return entity.contentAt;
+            }
             // no boundary: its text no part holds; nested too deep: its parts are not read
             m_noParts.push_back(index);
-            m_structure.unplaced = m_structure.unplaced || !shape.boundary.isEmpty();
+            m_structure.unplaced = m_structure.unplaced || boundary.has_value();
+        } else if (entity.type.startsWith("message/") && entity.type != "message/delivery-status") {
+            entity.kind = LetterEntity::Kind::Letter;
         }
-        entity.kind =
-            shape.kind == ContentShape::Kind::Letter ? ContentShape::Kind::Letter : ContentShape::Kind::Leaf;
         return ReadContent(index);
     }
 
-    // Where a header's lines end. Its field lines come first; the lines after the last of them, up
-    // to its blank line (or a boundary line, or the letter's end), hold no field.
-    struct HeaderLines
+    // Whether the lines after a line without a colon, from `at` on, make it a stray line of the
+    // header: every one a field or a continuation of one up to a blank line (No when another line
+    // comes first, or the letter's end); BeforeBlank when the blank line comes right after it.
+    enum class Stray
     {
-        qsizetype end = 0;       // after its blank line, or at the boundary line or the letter's end
-        bool blankEnded = false; // a blank line ends it
-        qsizetype blankAt = -1;  // where that line begins
-        qsizetype stray = -1;    // the first of the lines after its last field; -1 when none is
-        qsizetype strayNext = 0; // the line after that one
-        bool strayBlank = false; // that line holds nothing but blanks
-        bool strayBase64 = true; // that line is a line of base64 letters
-        bool strayCut = false;   // that line is the letter's last, what its end may have left of a field
-        bool cut = false;        // the letter's end cut its last line short
-
-        // Where its content begins: at the first line no field holds (after it, for a line of
-        // blanks, which ends the header as a blank line does), unless the blank line follows one
-        // line that cannot begin a content sent in base64: a line of the header the reader skips,
-        // and the content begins after its blank line.
-        qsizetype ContentAt(const ContentShape& shape) const
-        {
-            if (stray < 0)
-                return end;
-            if (strayBlank)
-                return strayNext;
-            return blankEnded && strayNext == blankAt && shape.base64 && !strayBase64 ? end : stray;
-        }
+        No,
+        Yes,
+        BeforeBlank
     };
-
-    // The header that begins at `at`: its field lines into `fields`, then a blank line.
-    HeaderLines ReadHeader(qsizetype at, QByteArray* fields)
+    Stray StrayBefore(qsizetype at) const
     {
-        const bool inMultipart = !m_frames.empty();
-        HeaderLines header;
-        bool fieldSeen = false;
-        while (at < m_letter.size()) {
+        bool fields = false;
+        while (at < End()) {
             const Line line = LineAt(m_letter, at);
-            if (line.text.isEmpty() && line.ended) {
-                header.blankEnded = true;
-                header.blankAt = at;
-                at = line.next;
-                break;
-            }
-            // a boundary line, or what the letter's end left of one, is no header's
-            if (line.text.startsWith("--") || (!line.ended && IsCutBoundaryLine(line.text)))
-                break;
-            // after a line no field holds, only a line of a field's own shape goes on with the
-            // header: text with a colon in it does not
-            const bool field = header.stray < 0 ? IsHeaderLine(line.text) ||
-                                                      (fieldSeen && !line.text.isEmpty() &&
-                                                       IsBlank(line.text[0]) && !IsBlankOnly(line.text))
-                                                : IsFieldLine(line.text);
-            // what the letter's end left of a header line, in a multipart it leaves open
-            const bool cutName =
-                !field && header.stray < 0 && !line.ended && inMultipart && IsNameBeginning(line.text);
-            if (field || cutName) {
-                if (field) {
-                    fields->append(m_letter.sliced(at, line.next - at));
-                    if (!line.ended)
-                        *fields += '\n';
-                }
-                fieldSeen = true;
-                header.stray = -1;
-                header.cut = inMultipart && !line.ended;
-            } else {
-                if (header.stray < 0) {
-                    header.stray = at;
-                    header.strayNext = line.next;
-                    header.strayBlank = IsBlankOnly(line.text);
-                    header.strayBase64 = IsBase64Line(line.text);
-                    // a server ends every letter with a line end, also one cut inside a field's name
-                    header.strayCut =
-                        inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
-                }
-            }
+            if (line.text.isEmpty())
+                return fields ? Stray::Yes : Stray::BeforeBlank;
+            bool closing = false;
+            if (Marks(line.text, &closing) >= 0 || !IsHeaderLine(line.text))
+                return Stray::No;
+            // a continuation goes on with a field after the line, not with the line itself
+            const bool continuation = IsBlank(line.text.front());
+            if (continuation ? !fields : line.text.startsWith("From "))
+                return Stray::No;
+            fields = true;
             at = line.next;
         }
-        header.end = at;
-        *fields += '\n';
-        return header;
+        return Stray::No;
+    }
+
+    // Reads the header of entity `index` that begins at `at`: its fields, where its content begins,
+    // whether the letter's end cuts it.
+    void ReadHeader(int index, qsizetype at)
+    {
+        LetterEntity& entity = m_structure.entities[size_t(index)];
+        const bool inMultipart = !m_frames.empty();
+        int lines = 0;
+        qsizetype lastLineAt = -1;
+        bool lastFrom = false; // its last line is a mailbox line
+        while (true) {
+            if (at >= End()) {
+                // the letter's end inside the header: what its last line held of a field, cut short
+                entity.cut = inMultipart && at > 0 && !(m_letter[at - 1] == '\n' || m_letter[at - 1] == '\r');
+                entity.cutInHeader = entity.cut;
+                break;
+            }
+            const Line line = LineAt(m_letter, at);
+            if (line.text.isEmpty()) {
+                at = line.next; // its blank line
+                break;
+            }
+            bool closing = false;
+            if (Marks(line.text, &closing) >= 0)
+                break; // a boundary line: the content is empty
+            if (IsHeaderLine(line.text)) {
+                entity.header.AddLine(m_letter.sliced(at, line.next - at));
+                lastLineAt = at;
+                lastFrom = line.text.startsWith("From ") && lines > 0;
+                ++lines;
+                at = line.next;
+                continue;
+            }
+            if (!line.ended && IsNameBeginning(line.text)) {
+                // what the letter's end left of a field's name: a multipart's header ends there,
+                // another's content begins there, cut short
+                if (ContentTypeOf(entity.header, "text/plain").startsWith("multipart/"))
+                    at = line.next;
+                else
+                    entity.cut = entity.cutInHeader = true;
+                break;
+            }
+            // a line that may mark a boundary (a multipart's first) is never a spoiled field
+            const Stray stray = line.text.startsWith("--") ? Stray::No : StrayBefore(line.next);
+            if (stray == Stray::Yes && !line.text.contains(':')) {
+                at = line.next;
+                continue;
+            }
+            // the one line before the blank line of a base64 content, which cannot begin it: read
+            // as its first line, it would spoil every byte after it
+            if (stray == Stray::BeforeBlank &&
+                TransferEncodingOf(entity.header) == TransferEncoding::Base64 && !IsBase64Line(line.text)) {
+                at = LineAt(m_letter, line.next).next;
+                break;
+            }
+            // a line of the content; what a server that ends every letter with a line end left of
+            // a field's name, when it is the letter's last
+            entity.cut = entity.cutInHeader =
+                inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
+            break;
+        }
+        // a mailbox line that ends a header (after its first line) begins the content
+        if (lastFrom && lastLineAt >= 0 && at > lastLineAt)
+            at = lastLineAt;
+        entity.contentAt = at;
     }
 
     // Reads a leaf's content: up to a boundary line of a multipart around it, or the letter's end.
@@ -319,31 +357,30 @@ private:
         qsizetype at = entity.contentAt;
         const qsizetype end = End();
         while (at < end) {
-            if (m_letter[at] == '-' && at + 1 < m_letter.size() && m_letter[at + 1] == '-') {
-                const Line line = LineAt(m_letter, at);
-                bool closing = false;
-                if (Marks(line.text, &closing) >= 0) {
-                    entity.contentEnd =
-                        std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
-                    return at;
-                }
+            const Line line = LineAt(m_letter, at);
+            bool closing = false;
+            if (line.text.startsWith("--") && Marks(line.text, &closing) >= 0) {
+                entity.contentEnd = std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
+                return at;
             }
-            const void* lf = std::memchr(m_letter.data() + at, '\n', size_t(end - at));
-            at = lf ? static_cast<const char*>(lf) - m_letter.data() + 1 : end;
+            at = line.next;
         }
-        entity.contentEnd = end;
-        if (entity.parent >= 0) {
-            // the letter ends inside the multipart around it: its last line end belongs to the
-            // boundary line the letter lacks; without one, its last line is cut short
-            entity.open = true;
-            const QByteArrayView content = m_letter.sliced(entity.contentAt, end - entity.contentAt);
-            if (content.endsWith('\n'))
-                entity.contentEnd = BeforeLineEnd(m_letter, entity.contentAt, end);
-            else if (content.endsWith('\r'))
-                entity.contentEnd = end - 1; // a line end the letter's end cut in two
-            else if (!content.isEmpty())
-                entity.cut = true;
+        entity.contentEnd = std::max(entity.contentAt, end);
+        if (entity.parent < 0)
+            return m_letter.size();
+        if (end < m_letter.size()) {
+            // a boundary line the letter's end cut short follows it
+            entity.contentEnd = std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, end));
+            return m_letter.size();
         }
+        // the letter ends inside the multipart around it: its last line end belongs to the
+        // boundary line the letter lacks; without one, its last line is cut short
+        entity.open = true;
+        const QByteArrayView content = m_letter.sliced(entity.contentAt, end - entity.contentAt);
+        if (content.endsWith('\n') || content.endsWith('\r'))
+            entity.contentEnd = BeforeLineEnd(m_letter, entity.contentAt, end);
+        else if (!content.isEmpty())
+            entity.cut = true;
         return m_letter.size();
     }
 
@@ -353,11 +390,13 @@ private:
     {
         const Frame frame = m_frames.back();
         LetterEntity& entity = m_structure.entities[size_t(frame.entity)];
-        entity.contentEnd =
-            letterEnd ? at : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
+        entity.contentEnd = letterEnd && at == m_letter.size()
+                                ? at
+                                : std::max(entity.contentAt, BeforeLineEnd(m_letter, entity.contentAt, at));
         entity.open = letterEnd && frame.state != State::Epilogue;
         if (frame.state != State::Parts)
-            m_faces.push_back({frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity});
+            m_faces.push_back(
+                {frame.faceAt, std::max(frame.faceAt, entity.contentEnd), frame.entity, frame.boundary});
         std::vector<int>& open = m_open[frame.boundary];
         open.pop_back();
         if (open.empty())
@@ -365,10 +404,10 @@ private:
         m_frames.pop_back();
     }
 
-    // The multipart whose boundary a line marks (as its index in the stack), -1 when it marks none.
-    // A part's content ends at the boundary of any multipart around it, the innermost first; a
-    // multipart itself ends at a boundary of one around it before it reads its own.
-    int Marks(QByteArrayView line, bool* closing, bool outerFirst = false) const
+    // The multipart whose boundary a line marks (as its place in the stack), the innermost first
+    // (multiparts that share a boundary are read inside one another); one that has read its
+    // closing line marks no more lines of its own. -1 when it marks none.
+    int Marks(QByteArrayView line, bool* closing) const
     {
         *closing = false;
         if (m_open.isEmpty() || !line.startsWith("--"))
@@ -378,35 +417,36 @@ private:
             mark.chop(1);
         const int top = int(m_frames.size()) - 1;
         int marks = -1;
-        int best = -2; // the multipart's own boundary ranks below those around it when `outerFirst`
-        const auto consider = [&](const QByteArray& boundary, bool close) {
-            const auto found = m_open.constFind(boundary);
+        const auto consider = [&](QByteArrayView boundary, bool close) {
+            const auto found = m_open.constFind(boundary.toByteArray());
             if (found == m_open.constEnd())
                 return;
             int at = found->back();
-            if (outerFirst && at == top && found->size() > 1)
-                at = (*found)[found->size() - 2];
-            const int rank = outerFirst && at == top ? -1 : at;
-            if (rank > best) {
-                best = rank;
+            if (at == top && m_frames.back().state == State::Epilogue)
+                at = found->size() > 1 ? (*found)[found->size() - 2] : -1;
+            if (at > marks) {
                 marks = at;
                 *closing = close;
             }
         };
-        consider(mark.toByteArray(), false);
+        consider(mark, false);
         if (mark.endsWith("--"))
-            consider(mark.chopped(2).toByteArray(), true);
+            consider(mark.chopped(2), true);
         return marks;
     }
 
-    // Whether the letter's last line, without its line end, is what the letter's end left of a
-    // boundary line of a multipart it leaves open.
+    // Whether the letter's last line (its line end left out) is what the letter's end left of a
+    // boundary line of a multipart it leaves open: its beginning, a character of the boundary
+    // after the dashes it begins with among it (a line of dashes may be a text's).
     bool IsCutBoundaryLine(QByteArrayView line) const
     {
-        if (!line.startsWith('-'))
+        if (!line.startsWith("--"))
             return false;
         return std::any_of(m_frames.begin(), m_frames.end(), [line](const Frame& frame) {
-            return QByteArray("--" + frame.boundary + "--").startsWith(line);
+            const qsizetype dashes =
+                std::find_if(frame.boundary.begin(), frame.boundary.end(), [](char c) { return c != '-'; }) -
+                frame.boundary.begin();
+            return line.size() > 2 + dashes && QByteArray("--" + frame.boundary + "--").startsWith(line);
         });
     }
 
@@ -418,7 +458,7 @@ private:
             return m_letter.size();
         const std::pair<size_t, int> open{m_frames.size(), m_frames.back().entity};
         if (open != m_endFor) {
-            const QByteArrayView line = m_letter.sliced(m_lastLine);
+            const QByteArrayView line = LineAt(m_letter, m_lastLine).text;
             bool closing = false;
             m_end = IsCutBoundaryLine(line) && Marks(line, &closing) < 0 ? m_lastLine : m_letter.size();
             m_endFor = open;
@@ -432,11 +472,17 @@ private:
     {
         for (const Face& face : m_faces) {
             const LetterEntity& entity = m_structure.entities[size_t(face.entity)];
-            const QByteArrayView text = m_letter.sliced(face.from, face.to - face.from);
+            QByteArrayView text = m_letter.sliced(face.from, face.to - face.from);
             // the letter's end came before a multipart's first part: its text is what the letter
-            // holds of it, unless lines of a boundary other than its own mark parts it never reads
-            if (entity.parts.empty() && entity.open && !HoldsBoundaryLines(text))
-                continue;
+            // holds of it (but for what the end left of its first boundary line), unless lines of
+            // a boundary other than its own mark parts it never reads
+            if (entity.parts.empty() && entity.open) {
+                if (face.to == m_letter.size() && m_lastLine >= face.from &&
+                    QByteArray("--" + face.boundary).startsWith(LineAt(m_letter, m_lastLine).text))
+                    text = m_letter.sliced(face.from, m_lastLine - face.from);
+                if (!HoldsBoundaryLines(text))
+                    continue;
+            }
             if (entity.parts.empty() ? HoldsText(text, m_boundaries)
                                      : HoldsUnreachedParts(text, m_boundaries))
                 m_structure.unplaced = true;
@@ -450,14 +496,13 @@ private:
     }
 
     QByteArrayView m_letter;
-    const ContentShapeOf& m_shapeOf;
     LetterStructure m_structure;
     std::vector<Frame> m_frames;
     QHash<QByteArray, std::vector<int>> m_open; // each open boundary: where its multiparts stand in the stack
     CBoundaries m_boundaries;
     std::vector<Face> m_faces;
     std::vector<int> m_noParts;
-    qsizetype m_lastLine; // where a last line without a line end begins; the letter's end if none
+    qsizetype m_lastLine; // where the letter's last line begins
     mutable qsizetype m_end = 0;
     mutable std::pair<size_t, int> m_endFor{0, -1}; // the multiparts open when m_end was worked out
 };
@@ -466,14 +511,14 @@ private:
 
 bool IsHeaderLine(QByteArrayView line)
 {
-    bool blank = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const uchar c = uchar(line[i]);
+    if (line.isEmpty())
+        return false;
+    if (IsBlank(line.front()) || line.startsWith("From "))
+        return true;
+    for (const char c : line) {
         if (c == ':')
-            return i > 0;
-        if (IsBlank(char(c)))
-            blank = true;
-        else if (blank || c < 32 || c == 127)
+            return true;
+        if (c < '!' || c > '~')
             return false;
     }
     return false;
@@ -491,30 +536,7 @@ qsizetype LeadingBlankLines(QByteArrayView letter)
     return at;
 }
 
-QByteArray CBoundaries::Of(QByteArrayView line, bool* closing) const
+LetterStructure ReadLetterStructure(QByteArrayView letter)
 {
-    if (closing)
-        *closing = false;
-    if (!line.startsWith("--"))
-        return {};
-    QByteArrayView mark = line.sliced(2);
-    while (!mark.isEmpty() && (IsBlank(mark.back()) || mark.back() == '\r' || mark.back() == '\n'))
-        mark.chop(1);
-    const auto known = m_boundaries.constFind(mark.toByteArray());
-    if (known != m_boundaries.constEnd())
-        return *known;
-    if (mark.endsWith("--")) {
-        const auto closed = m_boundaries.constFind(mark.chopped(2).toByteArray());
-        if (closed != m_boundaries.constEnd()) {
-            if (closing)
-                *closing = true;
-            return *closed;
-        }
-    }
-    return {};
-}
-
-LetterStructure ReadLetterStructure(QByteArrayView letter, const ContentShapeOf& shapeOf)
-{
-    return CStructureReader(letter, shapeOf).Read();
+    return CStructureReader(letter).Read();
 }

@@ -1,39 +1,40 @@
 #pragma once
 
+#include "platform/mailmodule/LetterHeader.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QSet>
 
-#include <functional>
 #include <vector>
 
-// The lines of a received letter, placed as mail readers place them: every line of the letter in a
-// header, a content, a boundary line, a multipart's text before its first boundary line (its
-// preamble) or after its closing line (its epilogue). A header ends at the first line that is no
-// header field or its continuation (a blank line, a line of blanks, a line of text, a boundary
-// line), and its content begins there; a line without a colon that header fields follow again,
-// up to the header's blank line, is a stray line of the header, and so is one line before that
-// blank line that cannot begin a content sent in base64 (a spoiled last header line). A part ends at a
-// boundary line of any multipart around it; the line end before a boundary line belongs to the boundary. Read
-// in one pass over the letter's own bytes, whatever its nesting, so that nothing the letter holds can fall
-// between what a parser reads.
+// The lines of a received letter, placed as Python's email package places them: every line of
+// the letter in a header, a content, a boundary line, a multipart's text before its first boundary
+// line (its preamble) or after its closing line (its epilogue). A line ends at CR, LF or CRLF. A
+// header ends at its first line that is no field, continuation or mailbox line (a blank line, which
+// it takes, or a boundary line, a line of text: its content begins there), so that a line of
+// blanks followed by a continuation goes on with its field. One departure: a line without a colon
+// is a stray line of the header, and the header goes on after it, where every line after it up to
+// a blank line is a field or a continuation (a line a server or a program spoiled among the
+// fields), or where it is the one line before the blank line of a base64 content and cannot begin
+// it. A part ends at a boundary line of any multipart around it, the innermost first (multiparts
+// that share a boundary are read inside one another), a multipart's boundary as its parameter says
+// it with the blanks after it left out; the line end before a boundary line belongs to the
+// boundary. A last line that begins a boundary line is that line, cut short by the letter's end.
+// Read in one pass over the letter's own bytes, whatever its nesting, so that nothing the letter
+// holds can fall between what a parser reads.
 
-// Whether a header holds the line: "Name: value", blanks allowed before the colon but none inside
-// the name, no control characters (a line that begins with a blank continues the header before).
+// Whether a line (without its line end) stands in a header as Python's email package reads one: a
+// field ("Name:", the name of printable characters but the colon and no blank, possibly none), a
+// continuation (it begins with a blank, or holds nothing but blanks) or a mailbox line ("From ").
 bool IsHeaderLine(QByteArrayView line);
 
-// Whether a byte is one of the letters of base64 ("=" pads, and is none).
-inline bool IsBase64Letter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
-}
-
 // The bytes of blank lines (nothing but blanks) before the letter's first line with a character;
-// a header begins there, whatever lines without characters precede it.
+// a header that begins there with a field (or a mailbox line) begins there, whatever lines without
+// characters precede it.
 qsizetype LeadingBlankLines(QByteArrayView letter);
 
-// What a header says of the content after it; told by whoever reads the header's fields.
-struct ContentShape
+// The letter itself, one of its parts, or a multipart.
+struct LetterEntity
 {
     enum class Kind
     {
@@ -42,19 +43,12 @@ struct ContentShape
         Letter     // a letter inside the letter (a forwarded one), read as the bytes it stands as
     };
     Kind kind = Kind::Leaf;
-    QByteArray boundary; // a multipart's; one that names none is a leaf whose text no part reaches
-    bool base64 = false; // its content is sent in base64
-};
-
-// The letter itself, one of its parts, or a multipart.
-struct LetterEntity
-{
-    ContentShape::Kind kind = ContentShape::Kind::Leaf;
     int parent = -1;        // the multipart it is a part of; -1 for the letter itself
     std::vector<int> parts; // a multipart's, in the letter's order
-    // The header's field lines as a header reader takes them (its stray lines left out), a blank
-    // line after them.
-    QByteArray fields;
+    CLetterHeader header;
+    // The type its header gives ("type/subtype", lower case): a multipart's parts without one are
+    // texts, a digest's are letters.
+    QByteArray type;
     qsizetype contentAt = 0;  // its content, a multipart's all that follows its header
     qsizetype contentEnd = 0; // before the line end that belongs to the boundary line after it
     // The letter's end ends it: a multipart never closed, or its last part inside one, whose
@@ -62,6 +56,8 @@ struct LetterEntity
     bool open = false;
     // The letter's end cuts its bytes short: inside its header, or inside its content's last line.
     bool cut = false;
+    // It cuts them inside its header: its content is what it left of a field's name, if anything.
+    bool cutInHeader = false;
 };
 
 // A letter's entities, the letter itself first, each multipart before its parts.
@@ -74,26 +70,8 @@ struct LetterStructure
     bool unplaced = false;
 };
 
-// Reads a header's fields and tells what they say: called for each entity once its header is read
-// (the entity's `fields` and `parent` set), before its content is.
-using ContentShapeOf = std::function<ContentShape(int entity, const LetterStructure& structure)>;
-
 // How deep multiparts are read inside one another.
 constexpr size_t kMaxMultipartDepth = 1024;
 
-// Places every line of `letter` (after its leading blank lines).
-LetterStructure ReadLetterStructure(QByteArrayView letter, const ContentShapeOf& shapeOf);
-
-// The boundaries of a letter's multiparts.
-class CBoundaries
-{
-public:
-    void Add(const QByteArray& boundary) { m_boundaries.insert(boundary); }
-    bool IsEmpty() const { return m_boundaries.isEmpty(); }
-    // The boundary a line ("--<boundary>" or "--<boundary>--", blanks after it) marks; null when
-    // it marks none. `closing` tells which of the two it is.
-    QByteArray Of(QByteArrayView line, bool* closing = nullptr) const;
-
-private:
-    QSet<QByteArray> m_boundaries;
-};
+// Places every line of `letter` (after its leading blank lines, where a field follows them).
+LetterStructure ReadLetterStructure(QByteArrayView letter);

@@ -1,6 +1,7 @@
 #include "platform/mailmodule/MailHeaderWords.h"
 
 #include "platform/mailmodule/MailCharsets.h"
+#include "platform/mailmodule/PartContent.h"
 
 #include <map>
 #include <numeric>
@@ -36,17 +37,6 @@ QByteArray Unfolded(QByteArrayView raw)
         at = end + 1;
     }
     return out;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // "=XX" as its byte; the Q encoding also writes a blank as "_". An "=" without two hex digits

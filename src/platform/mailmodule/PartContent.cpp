@@ -1,0 +1,169 @@
+#include "platform/mailmodule/PartContent.h"
+
+#include "platform/mailmodule/GMimeObjects.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The value of each base64 letter; 64 for a byte that is none.
+constexpr std::array<uchar, 256> Base64Values()
+{
+    std::array<uchar, 256> values{};
+    for (uchar& value : values)
+        value = 64;
+    for (int i = 0; i < 26; ++i) {
+        values[size_t('A' + i)] = uchar(i);
+        values[size_t('a' + i)] = uchar(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        values[size_t('0' + i)] = uchar(52 + i);
+    values[size_t('+')] = 62;
+    values[size_t('/')] = 63;
+    return values;
+}
+
+QByteArray Base64Decoded(QByteArrayView content)
+{
+    static constexpr std::array<uchar, 256> kValues = Base64Values();
+    QByteArray out;
+    out.reserve(content.size() / 4 * 3 + 3);
+    int quad = 0; // the letters of the group read so far
+    int pads = 0;
+    uchar left = 0;
+    for (const char c : content) {
+        if (c == '=') {
+            if (quad >= 2 && quad + ++pads >= 4)
+                break; // the padding ends the content
+            continue;
+        }
+        const uchar value = kValues[uchar(c)];
+        if (value >= 64)
+            continue;
+        pads = 0;
+        switch (quad) {
+        case 0:
+            left = value;
+            break;
+        case 1:
+            out += char(left << 2 | value >> 4);
+            left = value & 0x0F;
+            break;
+        case 2:
+            out += char(left << 4 | value >> 2);
+            left = value & 0x03;
+            break;
+        default:
+            out += char(left << 6 | value);
+            break;
+        }
+        quad = (quad + 1) % 4;
+    }
+    return out;
+}
+
+QByteArray QuotedPrintableDecoded(QByteArrayView content)
+{
+    QByteArray out;
+    out.reserve(content.size());
+    const qsizetype n = content.size();
+    for (qsizetype i = 0; i < n;) {
+        const char c = content[i];
+        if (c != '=') {
+            out += c;
+            ++i;
+            continue;
+        }
+        ++i;
+        if (i >= n)
+            break; // an "=" that ends the content
+        if (content[i] == '\n' || content[i] == '\r') {
+            // a soft line break, whatever its line end
+            i += content.sliced(i).startsWith("\r\n") ? 2 : 1;
+        } else if (content[i] == '=') {
+            out += '=';
+            ++i;
+        } else if (i + 1 < n && HexValue(content[i]) >= 0 && HexValue(content[i + 1]) >= 0) {
+            out += char(HexValue(content[i]) << 4 | HexValue(content[i + 1]));
+            i += 2;
+        } else {
+            out += '=';
+        }
+    }
+    return out;
+}
+
+QByteArray UudecodedByTheLibrary(QByteArrayView content)
+{
+    EnsureGMime();
+    GRef<GMimeStream> source(g_mime_stream_mem_new_with_buffer(content.data(), size_t(content.size())));
+    GRef<GMimeDataWrapper> wrapper(
+        g_mime_data_wrapper_new_with_stream(source.get(), GMIME_CONTENT_ENCODING_UUENCODE));
+    GRef<GMimeStream> memory(g_mime_stream_mem_new());
+    g_mime_data_wrapper_write_to_stream(wrapper.get(), memory.get());
+    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
+    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+}
+
+} // namespace
+
+QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding)
+{
+    switch (encoding) {
+    case TransferEncoding::Base64:
+        return Base64Decoded(content);
+    case TransferEncoding::QuotedPrintable:
+        return QuotedPrintableDecoded(content);
+    case TransferEncoding::Uuencode:
+        return content.isEmpty() ? QByteArray() : UudecodedByTheLibrary(content);
+    case TransferEncoding::AsIs:
+        break;
+    }
+    return content.toByteArray();
+}
+
+bool Base64GroupsWhole(QByteArrayView content)
+{
+    return std::count_if(content.begin(), content.end(),
+                         [](char c) { return IsBase64Letter(c) || c == '='; }) %
+               4 ==
+           0;
+}
+
+bool Base64LeavesOneOver(QByteArrayView content)
+{
+    int inGroup = 0;
+    int pads = 0;
+    for (const char c : content) {
+        if (c == '=') {
+            if (inGroup >= 2 && inGroup + ++pads >= 4)
+                return false;
+        } else if (IsBase64Letter(c)) {
+            inGroup = (inGroup + 1) % 4;
+            pads = 0;
+        }
+    }
+    return inGroup == 1;
+}
+
+bool Base64EndsWhole(QByteArrayView content)
+{
+    if (!Base64GroupsWhole(content))
+        return false;
+    // its last two lines of base64 letters
+    QByteArrayView last;
+    QByteArrayView before;
+    for (qsizetype end = content.size(); end > 0 && before.isEmpty();) {
+        qsizetype at = end;
+        while (at > 0 && content[at - 1] != '\n' && content[at - 1] != '\r')
+            --at;
+        const QByteArrayView line = content.sliced(at, end - at).trimmed();
+        if (std::any_of(line.begin(), line.end(), IsBase64Letter))
+            (last.isEmpty() ? last : before) = line;
+        end = at > 0 ? at - 1 : 0;
+    }
+    if (last.isEmpty())
+        return true;
+    return last.endsWith('=') || (!before.isEmpty() && last.size() < before.size());
+}
