@@ -1,7 +1,5 @@
 #include "platform/mailmodule/PartContent.h"
 
-#include "platform/mailmodule/GMimeObjects.h"
-
 #include <algorithm>
 #include <array>
 
@@ -94,16 +92,52 @@ QByteArray QuotedPrintableDecoded(QByteArrayView content)
     return out;
 }
 
-QByteArray UudecodedByTheLibrary(QByteArrayView content)
+// Uuencoded lines, from the line after "begin <mode> <name>" up to the line "end": each line's
+// first character says how many bytes it holds, four characters after it give three; characters a
+// program left out at a line's end (its blanks) are zero. Without a begin line, the content as it
+// came.
+QByteArray Uudecoded(QByteArrayView content)
 {
-    EnsureGMime();
-    GRef<GMimeStream> source(g_mime_stream_mem_new_with_buffer(content.data(), size_t(content.size())));
-    GRef<GMimeDataWrapper> wrapper(
-        g_mime_data_wrapper_new_with_stream(source.get(), GMIME_CONTENT_ENCODING_UUENCODE));
-    GRef<GMimeStream> memory(g_mime_stream_mem_new());
-    g_mime_data_wrapper_write_to_stream(wrapper.get(), memory.get());
-    GByteArray* bytes = g_mime_stream_mem_get_byte_array(GMIME_STREAM_MEM(memory.get()));
-    return QByteArray(reinterpret_cast<const char*>(bytes->data), qsizetype(bytes->len));
+    QByteArray out;
+    bool begun = false;
+    for (qsizetype at = 0; at < content.size();) {
+        qsizetype end = content.indexOf('\n', at);
+        if (end < 0)
+            end = content.size();
+        QByteArrayView line = content.sliced(at, end - at);
+        at = end + 1;
+        if (!begun) {
+            bool octal = false;
+            if (line.startsWith("begin ")) {
+                QByteArrayView mode = line.sliced(6);
+                mode = mode.first(std::max<qsizetype>(0, mode.indexOf(' ')));
+                octal = !mode.isEmpty() &&
+                        std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '7'; });
+            }
+            begun = octal;
+            continue;
+        }
+        if (line.trimmed() == "end")
+            return out;
+        if (line.isEmpty())
+            continue;
+        int bytes = (uchar(line[0]) - ' ') & 077;
+        int bits = 0;
+        uint left = 0;
+        for (qsizetype i = 1; bytes > 0; ++i) {
+            const char c = i < line.size() ? line[i] : ' ';
+            const uint value = c == '\r' || c < ' ' || c > ' ' + 64 ? 0 : uint(c - ' ') & 077;
+            left = left << 6 | value;
+            bits += 6;
+            if (bits >= 8) {
+                bits -= 8;
+                out += char(left >> bits & 0xFF);
+                left &= (1U << bits) - 1;
+                --bytes;
+            }
+        }
+    }
+    return begun ? out : content.toByteArray();
 }
 
 } // namespace
@@ -116,7 +150,7 @@ QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding)
     case TransferEncoding::QuotedPrintable:
         return QuotedPrintableDecoded(content);
     case TransferEncoding::Uuencode:
-        return content.isEmpty() ? QByteArray() : UudecodedByTheLibrary(content);
+        return Uudecoded(content);
     case TransferEncoding::AsIs:
         break;
     }

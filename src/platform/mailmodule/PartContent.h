@@ -9,7 +9,8 @@
 // undoes it: base64 letters read in groups of four, whatever else the lines hold skipped, up to
 // the first group its padding ends (a last group cut short gives the bytes it holds, a lone last
 // letter none); quoted-printable's "=XX" escapes and soft line breaks (after any line end) undone,
-// every other byte kept; uuencoded lines read by the mail library.
+// every other byte kept; uuencoded lines read after their begin line, the blanks a program left
+// out at their ends read as such.
 QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding);
 
 // The value of a hex digit, either case; -1 for any other byte.
