@@ -90,6 +90,14 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
     const std::vector<Source> python = PythonTestLetters();
     ASSERT_GE(python.size(), 40u) << "Python's test letters are missing: scripts/deps installs them";
     sources.insert(sources.end(), python.begin(), python.end());
+    // MAIL_LETTER_REPLAY names a folder of letters (the fuzzer's finds) to judge as they are, in
+    // place of the batch
+    const QString replay = qEnvironmentVariable("MAIL_LETTER_REPLAY");
+    if (!replay.isEmpty()) {
+        sources.clear();
+        for (const QString& name : QDir(replay).entryList({u"*.eml"_s}, QDir::Files, QDir::Name))
+            sources.push_back({name, ReadAll(QDir(replay).filePath(name))});
+    }
     // MAIL_LETTER_FAILED names a folder to write each letter that fails into, with what failed and
     // our reading of it beside it (.txt)
     const QString failedFolder = qEnvironmentVariable("MAIL_LETTER_FAILED");
@@ -104,10 +112,10 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
     QByteArray records;
     const QString folder = m_dir.filePath(u"page"_s);
     for (const Source& source : sources) {
-        for (int k = 0; k < kPerLetter; ++k) {
+        for (int k = 0; k < (replay.isEmpty() ? kPerLetter : 1); ++k) {
             letter_mutants::CMutator mutator(LetterSeed(source.key, k));
             std::vector<letter_mutants::Change> changes;
-            const QByteArray letter = mutator.Mutate(source.letter, 3, &changes);
+            const QByteArray letter = replay.isEmpty() ? mutator.Mutate(source.letter, 3, &changes) : source.letter;
             QString what = u"%1/%2:"_s.arg(source.key).arg(k);
             for (const letter_mutants::Change change : changes)
                 what += u' ' + QString::fromLatin1(letter_mutants::ChangeName(change)) + u',';

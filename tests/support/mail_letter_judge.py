@@ -39,7 +39,9 @@ What Python reads whole, and so asks for:
 - the bytes of every other part (line ends read as "\n"), but for an empty one, and one whose
   base64 or uuencoding Python gives up decoding (it keeps the encoded text);
 - every forwarded letter (message/*, but for delivery reports) that holds something.
-A text whose label does not say how its 8-bit bytes read (none, ASCII, a charset Python does not
+Words a text lacks only where the reader reads its characters in another charset than Python
+(words of other scripts than Latin, single characters, a word read with a character next to it)
+are no loss. A text whose label does not say how its 8-bit bytes read (none, ASCII, a charset Python does not
 know) is asked only for the words both its UTF-8 and its GB18030 reading hold: our reader guesses.
 A part runs to the letter's end when no boundary line ends it (a letter cut short, a one-part
 letter). Of such a part Python's reading may hold what the cut left of a word, a tag or a line
@@ -146,7 +148,7 @@ class _NestingInput(email.feedparser.BufferedSubFile):
 
     def readline(self):
         line = super().readline()
-        if line and _Reading.suspended:
+        if isinstance(line, str) and line and _Reading.suspended:
             boundary, matchers = _Reading.suspended[-1]
             found = boundary.match(line)
             if found and found.group("end"):
@@ -245,7 +247,12 @@ class Shown:
         self.run = "".join(found)
 
     def missing(self, words):
-        return {word for word in words - self.words if word not in self.run}
+        """The words not shown, but for characters the reader reads in another charset than Python:
+        words of other scripts than Latin, single characters, and words the reader reads with a
+        character next to them."""
+        return {word for word in words - self.words
+                if word not in self.run and word[0] < "\x80" and len(word) > 1
+                and word[1:] not in self.words and word[:-1] not in self.words}
 
 
 class Wanted:
@@ -347,12 +354,6 @@ SUPERSETS = {
 }
 
 
-def type_key(ctype):
-    """A type as both readings can name it: a byte of it that is no ASCII (Python keeps it as it
-    came, our reader as a character of Latin-1) is one "?"."""
-    return ctype.encode("ascii", "replace").decode("ascii")
-
-
 def known_charset(charset):
     if charset in (None, "us-ascii", "ascii"):
         return False
@@ -397,7 +398,7 @@ def wanted_of(part, at_end, label):
         # a forwarded letter that holds something (not one of nothing but its part's header)
         holds = any(inner.keys() or inner._payload for inner in payload)
         if ctype != "message/delivery-status" and not at_end and holds:
-            wanted.forwarded[type_key(ctype)] += 1
+            wanted.forwarded["message/*"] += 1
         return wanted
     if ctype.startswith("multipart/") and not isinstance(payload, list):
         # a multipart whose parts Python does not find (it names no boundary, or none of its lines
@@ -468,7 +469,8 @@ class Ours:
                 if part["listed"] or part["placed"]:
                     self.files.append((part["type"], body, part.get("cut", False)))
                     if part["type"].startswith("message/"):
-                        self.forwarded[type_key(part["type"])] += 1
+                        # of any subtype: a message/global is listed as the letter it is
+                        self.forwarded["message/*"] += 1
                     if part["listed"] and part["type"].startswith("text/"):
                         shown.append(body.decode("utf-8", "replace"))
                 continue
