@@ -239,7 +239,7 @@ void ConfirmDelivery(DialogScript& script, int id, std::function<void(CDialogDel
 QString DeliveryFigures(int id)
 {
     return RowFigures(u"select fees, deliveryproductvalue, (select group_concat(totalprice, '/') from "
-                   "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
+                      "deliveryproduct where deliveryid = %1) from delivery where deliveryid = %1"_s.arg(id));
 }
 
 // A purchase of three lines of 螺丝 from 乙供应 at the prices given, as another program wrote them,
@@ -293,8 +293,9 @@ void ConfirmPurchase(int id, const QString& price)
 
 QString PurchaseFigures(int id)
 {
-    return RowFigures(u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from purchaseproduct "
-                   "where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
+    return RowFigures(
+        u"select purchaseacc, needpay, (select group_concat(totalprice, '/') from purchaseproduct "
+        "where purchaseid = %1) from purchase where purchaseid = %1"_s.arg(id));
 }
 
 class KeptFiguresTest : public ModulesTest
@@ -367,8 +368,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              view.OnModifyCheck();
          },
          [](int) {
-             return RowFigures(u"select group_concat(totalprice, '/') from (select totalprice from productcheck "
-                            "order by productcheckid)"_s);
+             return RowFigures(
+                 u"select group_concat(totalprice, '/') from (select totalprice from productcheck "
+                 "order by productcheckid)"_s);
          },
          u"0.5/0.333/0.334"_s},
         {"收款",
@@ -451,7 +453,7 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          [](int id) {
              return RowFigures(u"select outmoneyrecord, outbankmoney, needpay from yingshourecord, purchase "
-                            "where yingshourecordid = %1 and purchaseid = tradeid"_s.arg(id));
+                               "where yingshourecordid = %1 and purchaseid = tradeid"_s.arg(id));
          },
          u"30|30|1180.12"_s},
         {"回款计划",
@@ -725,9 +727,10 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              EXPECT_TRUE(RunReturnEditor(nullptr, request));
          },
          [](int id) {
-             return RowFigures(u"select returnmoney, returnmonery, (select group_concat(totalprice, '/') from "
-                            "returnproduct where returngoodid = %1) from returngoods, transactionlog where "
-                            "returngoodsid = %1 and transactionid = tradeid"_s.arg(id));
+             return RowFigures(
+                 u"select returnmoney, returnmonery, (select group_concat(totalprice, '/') from "
+                 "returnproduct where returngoodid = %1) from returngoods, transactionlog where "
+                 "returngoodsid = %1 and transactionid = tradeid"_s.arg(id));
          },
          u"5|5|0.333/0.333/0.334"_s},
         {"发货",

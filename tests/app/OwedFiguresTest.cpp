@@ -342,7 +342,8 @@ TEST_F(OwedFiguresTest, APurchasePaidWhatItShowsOwesNothing)
         Forget();
         const int purchase = StoredPurchase(c.amount);
         EXPECT_EQ(PayFirstPurchase(c.typed).join(u' ').toStdString(), c.proposed.join(u' ').toStdString());
-        EXPECT_EQ(RowFigures(u"select needpay, haspaid from purchase"_s).toStdString(), c.stored.toStdString());
+        EXPECT_EQ(RowFigures(u"select needpay, haspaid from purchase"_s).toStdString(),
+                  c.stored.toStdString());
         EXPECT_EQ(PurchaseWindows(purchase).join(u" | "_s).toStdString(),
                   c.windows.join(u" | "_s).toStdString());
     }
@@ -487,7 +488,7 @@ TEST_F(OwedFiguresTest, TheHomePagesSalesAreOneFigure)
         EXPECT_EQ(ad->targetList->GetItemText(0, 2).toStdString(), c.sales.toStdString());
         // The same records summed by the database's one sum of stored amounts.
         EXPECT_EQ(RowFigures(u"select amountsum(v) from (select doneprice as v from transactionlog union all "
-                          u"select -returnmoney from returngoods)"_s)
+                             u"select -returnmoney from returngoods)"_s)
                       .toStdString(),
                   c.sales.toStdString());
         if (c.returned == 0) {

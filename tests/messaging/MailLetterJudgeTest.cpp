@@ -115,7 +115,8 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
         for (int k = 0; k < (replay.isEmpty() ? kPerLetter : 1); ++k) {
             letter_mutants::CMutator mutator(LetterSeed(source.key, k));
             std::vector<letter_mutants::Change> changes;
-            const QByteArray letter = replay.isEmpty() ? mutator.Mutate(source.letter, 3, &changes) : source.letter;
+            const QByteArray letter =
+                replay.isEmpty() ? mutator.Mutate(source.letter, 3, &changes) : source.letter;
             QString what = u"%1/%2:"_s.arg(source.key).arg(k);
             for (const letter_mutants::Change change : changes)
                 what += u' ' + QString::fromLatin1(letter_mutants::ChangeName(change)) + u',';
@@ -156,7 +157,8 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
         if (verdict.value(u"ok"_s).toBool())
             continue;
         if (!failedFolder.isEmpty()) {
-            const QString name = failedFolder + u'/' + changed[i].what.section(u':', 0, 0).replace(u'/', u'-');
+            const QString name =
+                failedFolder + u'/' + changed[i].what.section(u':', 0, 0).replace(u'/', u'-');
             WriteAll(name + u".eml"_s, changed[i].letter);
             WriteAll(name + u".txt"_s, (changed[i].what + u'\n' + verdict.value(u"detail"_s).toString() +
                                         u"\n\nours:\n"_s + changed[i].ours)
@@ -168,7 +170,8 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
                           << changed[i].letter.left(1500).toStdString();
     }
     EXPECT_EQ(failed, 0) << "of " << changed.size() << " changed letters";
-    std::printf("%zu changed letters judged by Python, %d shown raw, %d failed\n", changed.size(), raw, failed);
+    std::printf("%zu changed letters judged by Python, %d shown raw, %d failed\n", changed.size(), raw,
+                failed);
 }
 
 } // namespace

@@ -227,17 +227,27 @@ TEST_F(MailPartsTest, AUuencodedFileReadsWhateverBlanksItsLinesHold)
     const QByteArray bytes = QByteArray(10, '\0') + QByteArray("PK\x03\x04\x14\x00\x00\x00\x08\x00", 10) +
                              QByteArray::fromHex("c8c9cacbcccdcecfd0d1d2d3d4d5d6d7d8d9dadbdcdddedfe0") +
                              QByteArray(3, '\0');
-    const QByteArray letter =
-        "From: a@pelto.test\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
-        "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\nw1\r\n"
-        "--B\r\nContent-Type: application/zip; name=\"q.zip\"\r\nContent-Transfer-Encoding: x-uuencode\r\n"
-        "Content-Disposition: attachment; filename=\"q.zip\"\r\n\r\nbegin 644 q.zip\r\n"
-        "M             %!+ P04    \" #(R<K+S,W.S]#1TM/4U=;7V-G:V]S=WM_@\r\n#\r\n`\r\nend\r\n\r\n--B--\r\n";
-    const ParsedMail mail = ParseMailMessage(letter);
-    const auto file = std::find_if(mail.parts.begin(), mail.parts.end(),
-                                   [](const MailPart& part) { return part.fileName == u"q.zip"_s; });
-    ASSERT_NE(file, mail.parts.end());
-    EXPECT_EQ(file->data.toHex().toStdString(), bytes.toHex().toStdString());
+    const QByteArray uuencoded =
+        "begin 644 q.zip\nM             %!+ P04    \" #(R<K+S,W.S]#1TM/4U=;7V-G:V]S=WM_@\n#\n`\nend\n";
+    // as the letter came, its lines ended at CRLF or at CR alone; a begin line without a name
+    const QByteArray uuencodedLines[] = {QByteArray(uuencoded).replace("\n", "\r\n"),
+                                         QByteArray(uuencoded).replace("\n", "\r"),
+                                         QByteArray(uuencoded).replace("begin 644 q.zip", "begin 644")};
+    for (const QByteArray& lines : uuencodedLines) {
+        SCOPED_TRACE(lines.toStdString());
+        const QByteArray letter =
+            "From: a@pelto.test\r\nSubject: s\r\nMIME-Version: 1.0\r\n"
+            "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\nContent-Type: text/plain\r\n\r\nw1\r\n"
+            "--B\r\nContent-Type: application/zip; name=\"q.zip\"\r\nContent-Transfer-Encoding: "
+            "x-uuencode\r\n"
+            "Content-Disposition: attachment; filename=\"q.zip\"\r\n\r\n" +
+            lines + "\r\n--B--\r\n";
+        const ParsedMail mail = ParseMailMessage(letter);
+        const auto file = std::find_if(mail.parts.begin(), mail.parts.end(),
+                                       [](const MailPart& part) { return part.fileName == u"q.zip"_s; });
+        ASSERT_NE(file, mail.parts.end());
+        EXPECT_EQ(file->data.toHex().toStdString(), bytes.toHex().toStdString());
+    }
 }
 
 TEST_F(MailPartsTest, SavedAttachmentsNeverReplaceAFileAndStayInTheFolder)

@@ -1989,8 +1989,8 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingOrIsSpoiledNeverHidesAnothersWo
     const auto html64 = [](const QByteArray& text, int lost) -> QByteArray {
         QByteArray letters = text.toBase64();
         letters.remove(8, lost);
-        return "--A\nContent-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" + letters +
-               "\n";
+        return "--A\nContent-Type: text/html; charset=utf-8\nContent-Transfer-Encoding: base64\n\n" +
+               letters + "\n";
     };
     // the HTML rendering a picture alone, of the type and bytes given, with its content id
     const auto related = [](const QByteArray& type, const QByteArray& bytes) -> QByteArray {
@@ -2021,7 +2021,8 @@ TEST_F(MailReaderTest, ARenderingThatShowsNothingOrIsSpoiledNeverHidesAnothersWo
         {alternative(plain("w11 words") + related("image/png", "no picture at all")), u"w11 words"_s, 0, 1},
         // a letter of its base64 lost: every byte after it is read shifted
         {alternative(plain("w12 words") + html64("<p>w12 words then w13</p>", 1)), u"w12 words"_s, 0},
-        {alternative(plain("w14 words") + html64("<p>w14 words then w15</p>", 0)), u"w14 words then w15"_s, 0},
+        {alternative(plain("w14 words") + html64("<p>w14 words then w15</p>", 0)), u"w14 words then w15"_s,
+         0},
         {alternative(plain("") + html("")), u""_s, 0},
         {alternative(plain("") + html("<html><body></body></html>")), u""_s, 0},
         {Crlf(Head("text/plain; charset=utf-8") + "\n"), u""_s, 0},

@@ -47,14 +47,14 @@ struct MailPart
         Html  // an HTML text the letter shows, likewise
     };
     Kind kind = Kind::File;
-    QString fileName;      // as the sender named it (decoded); may be empty or hostile
-    QString contentType;   // "image/png"
-    QString contentId;     // without the angle brackets
-    QByteArray data;       // decoded
+    QString fileName;    // as the sender named it (decoded); may be empty or hostile
+    QString contentType; // "image/png"
+    QString contentId;   // without the angle brackets
+    QByteArray data;     // decoded
     // It is listed whatever a text shows of it: its disposition says "attachment", or the letter's
     // end cut it short.
     bool attached = false;
-    QString text;          // a Text or Html part's text, read in its charset
+    QString text; // a Text or Html part's text, read in its charset
     // Why a Text part is not what the sender wrote (the raw letter shown because its structure
     // could not be read, a text the letter's end cuts short); the page writes it before the text.
     // Empty for every other part.

@@ -244,7 +244,8 @@ private:
                 (rich ? found.html : found.plain) = part;
             }
         }
-        for (const int shown : {whole.html, whole.plain, spoiled.html, spoiled.plain, emptyHtml, emptyPlain}) {
+        for (const int shown :
+             {whole.html, whole.plain, spoiled.html, spoiled.plain, emptyHtml, emptyPlain}) {
             if (shown >= 0)
                 return shown;
         }

@@ -101,16 +101,18 @@ QByteArray Uudecoded(QByteArrayView content)
     QByteArray out;
     bool begun = false;
     for (qsizetype at = 0; at < content.size();) {
-        qsizetype end = content.indexOf('\n', at);
-        if (end < 0)
-            end = content.size();
+        // a line ends at CR, LF or CRLF, as everywhere in the letter
+        qsizetype end = at;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
         QByteArrayView line = content.sliced(at, end - at);
-        at = end + 1;
+        at = end + (content.sliced(end).startsWith("\r\n") ? 2 : 1);
         if (!begun) {
             bool octal = false;
             if (line.startsWith("begin ")) {
                 QByteArrayView mode = line.sliced(6);
-                mode = mode.first(std::max<qsizetype>(0, mode.indexOf(' ')));
+                if (const qsizetype blank = mode.indexOf(' '); blank >= 0)
+                    mode = mode.first(blank);
                 octal = !mode.isEmpty() &&
                         std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '7'; });
             }
