@@ -66,7 +66,12 @@ import time
 import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from mail_reference_reader import WORD, decode, visible_text  # noqa: E402
+from mail_reference_reader import UNSEEN, WORD, decode, visible_text  # noqa: E402
+
+try:
+    import html5lib
+except ImportError:  # the judge reads HTML with Python's own parser then
+    html5lib = None
 
 NLCRE = email.feedparser.NLCRE
 PYTHON_HEADER_RE = email.feedparser.headerRE
@@ -211,9 +216,23 @@ def python_reads(letter):
 # ---- what Python reads whole ----
 
 def html_text(markup):
-    """The words a browser shows of an HTML text: a NUL in its text is dropped (HTML's rule), the
-    words either side of it join."""
-    return visible_text(markup.replace("\0", ""))
+    """The words a browser shows of an HTML text, read as a browser reads it (html5lib, where
+    Python has it: an element or a comment the end leaves open runs to the end): a NUL in its text
+    is dropped (HTML's rule), the words either side of it join."""
+    markup = markup.replace("\0", "")
+    if html5lib is None:
+        return visible_text(markup)
+    shown = []
+
+    def walk(element):
+        if isinstance(element.tag, str) and element.tag not in UNSEEN:
+            shown.append(element.text or "")
+            for child in element:
+                walk(child)
+        shown.append(element.tail or "")
+
+    walk(html5lib.parse(markup, namespaceHTMLElements=False))
+    return " ".join(shown)
 
 
 def words_of(text):
