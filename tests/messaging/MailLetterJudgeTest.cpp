@@ -127,14 +127,17 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
             records += letter_reading::JudgeRecord(letter, mail, listed, folder);
             QString ours;
             for (const MailPart& part : mail.parts)
-                ours += u"%1 %2 \"%3\" %4 bytes%5%6: %7\n"_s
-                            .arg(part.kind == MailPart::Kind::File   ? u"file"_s
-                                 : part.kind == MailPart::Kind::Html ? u"html"_s
-                                                                     : u"text"_s,
-                                 part.contentType, part.fileName)
-                            .arg(part.data.size())
-                            .arg(part.cut ? u" cut"_s : QString(), part.attached ? u" attached"_s : QString(),
-                                 part.text.left(300));
+                ours +=
+                    u"%1 %2 \"%3\" %4 bytes%5%6: %7\n"_s
+                        .arg(part.kind == MailPart::Kind::File   ? u"file"_s
+                             : part.kind == MailPart::Kind::Html ? u"html"_s
+                                                                 : u"text"_s,
+                             part.contentType, part.fileName)
+                        .arg(part.data.size())
+                        .arg(part.cut ? u" cut"_s : QString(), part.attached ? u" attached"_s : QString(),
+                             part.kind == MailPart::Kind::File
+                                 ? QString::fromLatin1(part.data.left(300).toPercentEncoding(" \n:/=-.;\"<>"))
+                                 : part.text.left(300));
             ours += u"page: "_s + letter_reading::PageText(letter_reading::ReadFile(MessagePageFile(folder)));
             changed.push_back({what.chopped(1), letter, ours});
         }

@@ -239,6 +239,15 @@ def words_of(text):
     return set(WORD.findall(text))
 
 
+def without_cut_boundary(body):
+    """A part's bytes without a last line the letter's end cuts that begins as a boundary line
+    does: the reader takes it for that line, cut."""
+    if body.endswith(b"\n"):
+        return body
+    at = body.rfind(b"\n")
+    return body[:at + 1] if body[at + 1:].startswith(b"--") else body
+
+
 def lf(data):
     return data.replace(b"\r\n", b"\n").replace(b"\r", b"\n")
 
@@ -525,7 +534,7 @@ def judge(letter, summary, data):
         if any(mine == body for mine, _ in ours_files):
             continue
         if at_end and any(
-                mine.rstrip(b"\n") == body.rstrip(b"\n")
+                mine.rstrip(b"\n") in (body.rstrip(b"\n"), without_cut_boundary(body).rstrip(b"\n"))
                 or (cut and (body.startswith(mine) or mine.startswith(body))) for mine, cut in ours_files):
             continue
         kind = "file-lost-at-end" if at_end else "file-lost"
