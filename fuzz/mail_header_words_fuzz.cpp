@@ -1,5 +1,5 @@
 // libFuzzer harness of the reading of a letter's header words and texts (platform/mailmodule/
-// MailHeaderWords.cpp, MailCharsets.cpp, CharsetDecoders.cpp), with Python as the judge. Not part
+// MailHeaderWords.cpp, MailCharsets.cpp and the charset decoders), with Python as the judge. Not part
 // of the build: see scripts/fuzz-mail-header-words.
 //
 // - Any bytes, read as a subject and as a Content-Disposition value, read without a crash, on one

@@ -209,7 +209,7 @@ TEST_F(PicturesTest, TheTabFetchesEveryServerFileWhateverItsNameAndShowsThePictu
 }
 
 // Over two openings of the tab the server sends a picture and a film of a kind the viewer does not
-// know (.mts) once, and a specification (.pdf) and a demonstration film (.mp4) never: a file whose
+// know (.mts) once, and a data sheet (.pdf) and a demonstration film (.mp4) never: a file whose
 // content is here is not fetched again, a picture or not, and known documents are not fetched at all.
 // The second opening costs the listing alone.
 TEST_F(PicturesTest, TheTabFetchesNothingTwiceAndNoKnownDocument)
