@@ -1,6 +1,7 @@
 #include "platform/mailmodule/MailCharsets.h"
 
 #include "platform/TextCodec.h"
+#include "platform/mailmodule/CharsetCodecs.h"
 #include "platform/mailmodule/CharsetDecoders.h"
 #include "platform/mailmodule/PythonCharsets.h"
 
@@ -129,36 +130,6 @@ std::unique_ptr<CCharsetDecoder> DecoderOf(const char* codec)
     return NewCharsetDecoder(alone);
 }
 
-// The length of the longest start of a UTF-8 sequence at bytes[at], which holds no whole one: 1
-// for a byte that starts none. (A decoder that replaces each such start by one U+FFFD replaces as
-// Python's does.)
-qsizetype CutSequenceLength(QByteArrayView bytes, qsizetype at, int* wanted)
-{
-    const auto lead = uchar(bytes[at]);
-    uchar low = 0x80;
-    uchar high = 0xBF;
-    *wanted = lead >= 0xC2 && lead <= 0xDF   ? 2
-              : lead >= 0xE0 && lead <= 0xEF ? 3
-              : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                             : 1;
-    if (lead == 0xE0)
-        low = 0xA0;
-    else if (lead == 0xED)
-        high = 0x9F;
-    else if (lead == 0xF0)
-        low = 0x90;
-    else if (lead == 0xF4)
-        high = 0x8F;
-    qsizetype length = 1;
-    while (length < *wanted && at + length < bytes.size()) {
-        const auto next = uchar(bytes[at + length]);
-        if (next < (length == 1 ? low : 0x80) || next > (length == 1 ? high : 0xBF))
-            break;
-        ++length;
-    }
-    return length;
-}
-
 struct Utf8Reading
 {
     QString text;
@@ -179,23 +150,25 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
         return reading;
     }
     reading.text.reserve(bytes.size());
+    // each longest start of a sequence that holds no whole one is one U+FFFD, as Python replaces it
+    const charsetcodecs::CCodec* utf8 = charsetcodecs::CodecNamed("utf_8");
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     qsizetype at = 0;
     while (at < bytes.size()) {
-        char32_t c = 0;
-        if (const int length = Utf8Sequence(bytes, at, &c); length > 0) {
-            reading.text.append(QChar::fromUcs4(c));
-            at += length;
-            reading.longCharacters += length > 2 ? 1 : 0;
+        const charsetcodecs::Read read = utf8->One(p + at, size_t(bytes.size() - at));
+        if (read.length > 0) {
+            reading.text.append(QChar::fromUcs4(read.first));
+            at += read.length;
+            reading.longCharacters += read.length > 2 ? 1 : 0;
             continue;
         }
-        int wanted = 1;
-        const qsizetype length = CutSequenceLength(bytes, at, &wanted);
         if (!reading.text.endsWith(QChar(QChar::ReplacementCharacter)))
             ++reading.spoiledPlaces;
         reading.text.append(QChar(QChar::ReplacementCharacter));
         ++reading.replaced;
-        at += length;
-        reading.cutAtEnd = at == bytes.size() && wanted > 1 && reading.replaced == 1;
+        // (a sequence the bytes end inside runs to their end)
+        at = read.length < 0 ? at - read.length : bytes.size();
+        reading.cutAtEnd = read.length == 0 && reading.replaced == 1;
     }
     return reading;
 }
