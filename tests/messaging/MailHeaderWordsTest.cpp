@@ -9,6 +9,7 @@
 #include "messaging/mail/MailPageBrowser.h"
 #include "platform/TextCodec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -362,17 +363,19 @@ QJsonArray ShapesTable(const QTemporaryDir& folder, const QStringList& arguments
     QProcess python;
     python.start(u"/usr/bin/python3"_s,
                  QStringList{SourceDir() + u"/tests/support/mail_header_shapes.py"_s} + arguments);
-    if (!python.waitForFinished(300000) || python.exitCode() != 0) {
+    // (a corpus swept by hand takes what it takes)
+    const bool corpus = qEnvironmentVariableIsSet("PELTO_MAIL_CORPUS");
+    if (!python.waitForFinished(corpus ? -1 : 300000) || python.exitCode() != 0) {
         ADD_FAILURE() << python.readAllStandardError().toStdString();
         return {};
     }
     return QJsonDocument::fromJson(ReadFile(folder.filePath(table))).array();
 }
 
-// The header-words sweep: the encoded words and RFC 2231 values of the reference table's letters,
-// and subjects and names written in every label Python's codecs know, each with one byte set to
-// 0xFF in turn and with its last word cut inside a character: each reads exactly as Python's codecs
-// read it, in the code pages and supersets tests/support/mail_charsets.py names.
+// The header-words sweep: the encoded words and RFC 2231 values of the reference table's letters
+// and of Python's own test letters, and subjects and names written in every label Python's codecs know, each
+// with one byte set to 0xFF in turn and with its last word cut inside a character: each reads exactly as
+// Python's codecs read it, in the code pages and supersets tests/support/mail_charsets.py names.
 TEST(MailHeaderWords, EveryLabelPythonKnowsReadsAsPythonReadsIt)
 {
     QTemporaryDir folder;
@@ -381,6 +384,17 @@ TEST(MailHeaderWords, EveryLabelPythonKnowsReadsAsPythonReadsIt)
     for (const QByteArray& letter : mailreader::TableLetters()) {
         arguments << folder.filePath(u"table%1.eml"_s.arg(n++));
         ASSERT_TRUE(WriteAll(arguments.back(), letter));
+    }
+    const QStringList python = mailreader::PythonTestLetters();
+    ASSERT_GE(python.size(), 40) << "Python's test suite is not installed (scripts/deps)";
+    arguments << python;
+    // PELTO_MAIL_CORPUS adds a folder of letters of the mail libraries' tests, a folder each (by hand)
+    if (const QString corpus = qEnvironmentVariable("PELTO_MAIL_CORPUS"); !corpus.isEmpty()) {
+        for (const QString& library : QDir(corpus).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const QDir letters(QDir(corpus).filePath(library));
+            for (const QString& name : letters.entryList(QDir::Files, QDir::Name))
+                arguments << letters.filePath(name);
+        }
     }
     const QJsonArray sweep = ShapesTable(folder, arguments, u"sweep.json"_s);
     int subjects = 0;

@@ -14,6 +14,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -53,19 +54,12 @@ uint32_t LetterSeed(const QString& key, int change)
     return qFromBigEndian<uint32_t>(hash.constData());
 }
 
-// Python's own test letters: test/test_email/data/msg_*.txt of the Python that /usr/bin/python3 is.
+// Python's own test letters, under their file names.
 std::vector<Source> PythonTestLetters()
 {
-    QProcess python;
-    python.start(
-        u"/usr/bin/python3"_s,
-        {u"-c"_s,
-         u"import os, test.test_email as t; print(os.path.join(os.path.dirname(t.__file__), 'data'))"_s});
-    python.waitForFinished(60000);
-    const QDir folder(QString::fromUtf8(python.readAllStandardOutput().trimmed()));
     std::vector<Source> letters;
-    for (const QString& name : folder.entryList({u"msg_*.txt"_s}, QDir::Files, QDir::Name))
-        letters.push_back({name, ReadAll(folder.filePath(name))});
+    for (const QString& path : mailreader::PythonTestLetters())
+        letters.push_back({QFileInfo(path).fileName(), ReadAll(path)});
     return letters;
 }
 

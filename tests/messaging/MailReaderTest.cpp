@@ -1184,8 +1184,6 @@ TEST_F(MailReaderTest, EveryLetterOfTheTableCutShortAnywhereKeepsWhatPythonReads
     sweep.Check(m_dir.path());
 }
 
-// The test letters of Python's own email package (Debian's package of its test suite), each as it
-// is, with each header's blank line changed, and cut short at every byte.
 QStringList PythonTestLetters()
 {
     QProcess python;
