@@ -179,18 +179,108 @@ QString TextOf(const std::u16string& text)
     return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
+// Whether a stray byte of a UTF-8 text (one it does not read) is more likely a Latin-1 letter than
+// a half of a GBK character: of the runs of bytes above 0x7F that are no UTF-8 of their own, those
+// of one byte, and those of two between ASCII letters ("M\xFCller", "a\xE7\xF5es"), stand alone;
+// the longer ones pair as Chinese characters do. A text whose runs that stand alone are not fewer
+// than those that pair is a Latin-1 word or two in UTF-8.
+bool StrayBytesStandAlone(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    const auto letter = [&](qsizetype at) {
+        return at >= 0 && at < n && ((p[at] | 0x20) >= 'a' && (p[at] | 0x20) <= 'z');
+    };
+    qsizetype alone = 0;
+    qsizetype paired = 0;
+    for (qsizetype at = 0; at < n;) {
+        if (p[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const qsizetype begin = at;
+        while (at < n && p[at] >= 0x80)
+            ++at;
+        const QByteArrayView run = bytes.sliced(begin, at - begin);
+        if (run.isValidUtf8())
+            continue;
+        if (run.size() == 1 || (run.size() == 2 && letter(begin - 1) && letter(at)))
+            ++alone;
+        else
+            ++paired;
+    }
+    return alone >= paired;
+}
+
 // UTF-8, or GB18030 (GBK's euro sign at 0x80) where the bytes are not UTF-8 (but for a character cut
 // off at their end) and read whole as GB18030. Bytes that hold at least as many whole UTF-8
 // characters of three bytes or more (Chinese, in UTF-8) as spoiled places are UTF-8 spoiled here
-// and there. Else UTF-8 under a UTF-8 label, and for a guess the reading that replaces fewer.
+// and there. Else, under a UTF-8 label, UTF-8 when its stray bytes stand alone (a Latin-1 word in
+// a European text); for a guess the reading that replaces fewer.
 QString Utf8OrGb18030(QByteArrayView bytes, bool labelledUtf8)
 {
     const Utf8Reading utf8 = ReadUtf8(bytes);
     if (utf8.replaced == 0 || utf8.cutAtEnd || utf8.longCharacters >= utf8.spoiledPlaces)
         return utf8.text;
+    if (labelledUtf8 && StrayBytesStandAlone(bytes))
+        return utf8.text;
     std::u16string gb;
     const qsizetype replaced = DecoderOf("gb18030")->Decode(bytes, true, &gb);
     return replaced == 0 || (!labelledUtf8 && replaced < utf8.replaced) ? TextOf(gb) : utf8.text;
+}
+
+// Python's codecs of Chinese, Japanese and Korean.
+bool IsCjkCodec(std::string_view codec)
+{
+    static constexpr std::string_view kCjk[] = {
+        "big5",
+        "big5hkscs",
+        "cp932",
+        "cp949",
+        "cp950",
+        "euc_jis_2004",
+        "euc_jisx0213",
+        "euc_jp",
+        "euc_kr",
+        "gb18030",
+        "gb2312",
+        "gbk",
+        "hz",
+        "iso2022_jp",
+        "iso2022_jp_1",
+        "iso2022_jp_2",
+        "iso2022_jp_2004",
+        "iso2022_jp_3",
+        "iso2022_jp_ext",
+        "iso2022_kr",
+        "johab",
+        "shift_jis",
+        "shift_jis_2004",
+        "shift_jisx0213",
+    };
+    return std::find(std::begin(kCjk), std::end(kCjk), codec) != std::end(kCjk);
+}
+
+// Whether bytes under a Chinese, Japanese or Korean label are UTF-8 (a program that labels its
+// UTF-8 with the user's code page): UTF-8 holding characters of several bytes, which the label's
+// own codec (code page 950 for Big5, 932 for Shift_JIS) does not read without replacing. Bytes the
+// label reads whole stay its own.
+bool Utf8UnderCjkLabel(QByteArrayView bytes, const char* codec)
+{
+    if (!codec || !IsCjkCodec(codec) || !bytes.isValidUtf8())
+        return false;
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+        return false;
+    const char* own[] = {codec};
+    std::unique_ptr<CCharsetDecoder> decoder = NewCharsetDecoder(own);
+    for (const MailReading& reading : kReadings) {
+        if (!decoder && std::string_view(reading.codec) == codec) {
+            own[0] = reading.codecs[0];
+            decoder = NewCharsetDecoder(own);
+        }
+    }
+    std::u16string text;
+    return decoder && decoder->Decode(bytes, true, &text) > 0;
 }
 
 } // namespace
@@ -220,6 +310,8 @@ CCharsetRun::CCharsetRun(QByteArrayView label)
         m_decoder = DecoderOf(codec);
         // (none for a codec of Python's that names no charset: idna, punycode ...)
         m_way = !m_decoder ? Way::Guess : name.starts_with("utf_") ? Way::Whole : Way::Codec;
+        if (m_decoder && IsCjkCodec(name))
+            m_cjk = codec;
     }
 }
 
@@ -227,9 +319,10 @@ CCharsetRun::~CCharsetRun() = default;
 
 void CCharsetRun::Add(QByteArrayView bytes)
 {
-    if (m_way != Way::Codec) {
+    if (m_way != Way::Codec || m_cjk) {
         m_bytes += bytes;
-        return;
+        if (m_way != Way::Codec)
+            return;
     }
     // a word spoiled inside ends where its spoiled byte left it: what it ends inside is no
     // character the next word goes on with
@@ -239,8 +332,10 @@ void CCharsetRun::Add(QByteArrayView bytes)
 
 QString CCharsetRun::Text()
 {
+    if (m_cjk && Utf8UnderCjkLabel(m_bytes, m_cjk))
+        return ReadUtf8(m_bytes).text;
     if (m_way == Way::Codec || m_way == Way::Whole) {
-        m_decoder->Decode(m_bytes, true, &m_text);
+        m_decoder->Decode(m_way == Way::Codec ? QByteArrayView() : QByteArrayView(m_bytes), true, &m_text);
         return TextOf(m_text);
     }
     QByteArrayView bytes = m_bytes;
