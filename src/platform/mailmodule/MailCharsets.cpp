@@ -139,16 +139,46 @@ struct Utf8Reading
     qsizetype spoiledPlaces = 0;  // runs of U+FFFD
 };
 
+// Whether the bytes are ASCII alone, told eight at a time.
+bool IsAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype at = 0;
+    for (; at + 64 <= n; at += 64) {
+        quint64 any = 0;
+        for (int i = 0; i < 64; i += 8) {
+            quint64 word = 0;
+            std::memcpy(&word, p + at + i, 8);
+            any |= word;
+        }
+        if (any & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; at < n; ++at) {
+        if (uchar(p[at]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 Utf8Reading ReadUtf8(QByteArrayView bytes)
 {
     Utf8Reading reading;
-    if (bytes.isValidUtf8()) {
-        // (QString::fromUtf8 would drop a byte order mark the sender put first)
+    if (IsAscii(bytes)) {
+        reading.text = QString::fromLatin1(bytes);
+        return reading;
+    }
+    {
+        // UTF-8 read in one pass (QString::fromUtf8 would drop a byte order mark the sender put
+        // first)
         QStringDecoder decoder(QStringDecoder::Utf8,
                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         reading.text = decoder(bytes);
-        return reading;
+        if (!decoder.hasError())
+            return reading;
     }
+    reading.text.clear();
     reading.text.reserve(bytes.size());
     // each longest start of a sequence that holds no whole one is one U+FFFD, as Python replaces it
     const charsetcodecs::CCodec* utf8 = charsetcodecs::CodecNamed("utf_8");
@@ -267,9 +297,8 @@ bool IsCjkCodec(std::string_view codec)
 // label reads whole stay its own.
 bool Utf8UnderCjkLabel(QByteArrayView bytes, const char* codec)
 {
-    if (!codec || !IsCjkCodec(codec) || !bytes.isValidUtf8())
-        return false;
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) < 0x80; }))
+    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) ||
+        !bytes.isValidUtf8())
         return false;
     const char* own[] = {codec};
     std::unique_ptr<CCharsetDecoder> decoder = NewCharsetDecoder(own);
@@ -279,8 +308,18 @@ bool Utf8UnderCjkLabel(QByteArrayView bytes, const char* codec)
             decoder = NewCharsetDecoder(own);
         }
     }
+    if (!decoder)
+        return false;
+    // read in pieces up to the first byte it replaces
+    constexpr qsizetype kPiece = 64 * 1024;
     std::u16string text;
-    return decoder && decoder->Decode(bytes, true, &text) > 0;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        text.clear();
+        const qsizetype size = std::min(kPiece, bytes.size() - at);
+        if (decoder->Decode(bytes.sliced(at, size), at + size == bytes.size(), &text) > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -294,9 +333,9 @@ QByteArray CharsetName(QByteArrayView label)
 
 QString CharsetText(QByteArrayView bytes, QByteArrayView label)
 {
+    // (read where they stand: a text's bytes are not copied)
     CCharsetRun run(label);
-    run.Add(bytes);
-    return run.Text();
+    return run.Read(bytes, false);
 }
 
 CCharsetRun::CCharsetRun(QByteArrayView label)
@@ -332,13 +371,18 @@ void CCharsetRun::Add(QByteArrayView bytes)
 
 QString CCharsetRun::Text()
 {
-    if (m_cjk && Utf8UnderCjkLabel(m_bytes, m_cjk))
-        return ReadUtf8(m_bytes).text;
+    return Read(m_bytes, true);
+}
+
+QString CCharsetRun::Read(QByteArrayView bytes, bool added)
+{
+    if (m_cjk && Utf8UnderCjkLabel(bytes, m_cjk))
+        return ReadUtf8(bytes).text;
     if (m_way == Way::Codec || m_way == Way::Whole) {
-        m_decoder->Decode(m_way == Way::Codec ? QByteArrayView() : QByteArrayView(m_bytes), true, &m_text);
+        // (the words added are read already)
+        m_decoder->Decode(m_way == Way::Codec && added ? QByteArrayView() : bytes, true, &m_text);
         return TextOf(m_text);
     }
-    QByteArrayView bytes = m_bytes;
     if (m_utf8Mark && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     return bytes.isEmpty() ? QString() : Utf8OrGb18030(bytes, m_way == Way::Utf8);

@@ -56,6 +56,10 @@ public:
     QString Text();
 
 private:
+    friend QString CharsetText(QByteArrayView bytes, QByteArrayView label);
+    // The text of `bytes`: the words added (`added`), or the only bytes of the run.
+    QString Read(QByteArrayView bytes, bool added);
+
     enum class Way
     {
         Guess, // no label, one nobody knows, US-ASCII, or a codec that names no charset
