@@ -1,9 +1,12 @@
 // Reading a letter of one text of 10 MB, as the receive window reads a fetched message on its
 // worker: words in ASCII labelled UTF-8, an HTML text, Chinese in UTF-8 without a label, Chinese in
-// GBK under its label, and Chinese in UTF-8 under a GBK label. Reading a letter of one text should
+// GBK under its label, Chinese in UTF-8 under a GB2312 label, and ASCII with LF line ends, in one
+// line, in base64, in quoted-printable and without a header. Reading a letter of one text should
 // cost a few times what reading its bytes once does, and no more than twice what the reader of
-// commit 45c32f9 took (its figures, taken on the same machine: ASCII 3 ms, HTML 9 ms, unlabelled
-// 9 ms).
+// commit 45c32f9 took (built from that commit with this file, on the same machine). "faults" are
+// the pages the reading touched first: where memory the allocator kept is reused there are none,
+// and a figure tells the reading's own cost; new pages cost as much again as the reading
+// (PELTO_BENCH_COLD=1 leaves the allocator as the program starts).
 //
 //     bench_mail_text_body [rounds] [letter]      (default 5 rounds, every letter; letters from 1)
 #include "platform/TextCodec.h"
