@@ -15,7 +15,11 @@ lack are read here from Python's own tables:
 and GB18030 reads the characters the standard assigns since 2005 where Python's table still holds
 private-use ones (MODERN). Bytes labelled UTF-8 that are not UTF-8 but read whole as GB18030 are
 GB18030 (a Chinese program that labels its own bytes so), unless they are UTF-8 cut at their end
-or spoiled here and there among Chinese characters. US-ASCII, labels nobody knows and codecs that
+or spoiled here and there among Chinese characters, or their stray bytes stand alone (a Latin-1
+word in a European text: STRAY_ALONE). Bytes under a Chinese, Japanese or Korean label that are
+UTF-8 holding characters of several bytes, which the label's own codec (Big5 as code page 950,
+Shift_JIS as 932) does not read without replacing, are UTF-8 (a program that labels its UTF-8 with
+the user's code page). US-ASCII, labels nobody knows and codecs that
 name no charset (idna, punycode ...) are 8-bit text without a label: guessed, no reference here
 (GUESSED).
 
@@ -77,6 +81,43 @@ MODERN = {chr(a): chr(b) for a, b in [
 
 STATELESS = {"gb2312", "gbk", "gb18030", "cp950", "big5hkscs", "cp932", "shift_jis_2004", "shift_jisx0213", "euc_jp",
              "euc_jis_2004", "euc_jisx0213", "euc_kr", "cp949", "johab"}
+
+
+CJK = {"big5", "big5hkscs", "cp932", "cp949", "cp950", "euc_jis_2004", "euc_jisx0213", "euc_jp", "euc_kr", "gb18030",
+       "gb2312", "gbk", "hz", "iso2022_jp", "iso2022_jp_1", "iso2022_jp_2", "iso2022_jp_2004", "iso2022_jp_3",
+       "iso2022_jp_ext", "iso2022_kr", "johab", "shift_jis", "shift_jis_2004", "shift_jisx0213"}
+OWN_CODEC = {"big5": "cp950", "shift_jis": "cp932"}
+
+
+def _utf8_under_cjk_label(data, codec):
+    """Whether bytes under a CJK label read as UTF-8."""
+    if codec not in CJK or not any(b >= 0x80 for b in data):
+        return False
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return "\ufffd" in data.decode(OWN_CODEC.get(codec, codec), "replace")
+
+
+def _stray_alone(data):
+    """STRAY_ALONE: of the runs of bytes above 0x7F that are no UTF-8 of their own, those of one byte
+    and those of two between ASCII letters stand alone; a text whose runs that stand alone are not
+    fewer than those that pair (as GBK characters do) is UTF-8 with a Latin-1 word or two."""
+    import re
+    alone = paired = 0
+    for run in re.finditer(rb"[\x80-\xff]+", data):
+        try:
+            run.group().decode("utf-8")
+            continue
+        except UnicodeDecodeError:
+            pass
+        letter = lambda at: 0 <= at < len(data) and chr(data[at]).isascii() and chr(data[at]).isalpha()
+        if len(run.group()) == 1 or (len(run.group()) == 2 and letter(run.start() - 1) and letter(run.end())):
+            alone += 1
+        else:
+            paired += 1
+    return alone >= paired
 
 
 def codec_of(label):
@@ -221,7 +262,7 @@ def _utf8_or_gb18030(data, codec):
         text += "\ufffd"
         replaced += 1
         at = end
-    if replaced == 0 or (cut_at_end and replaced == 1) or long_characters >= places:
+    if replaced == 0 or (cut_at_end and replaced == 1) or long_characters >= places or _stray_alone(data):
         return text, replaced
     gb = decode(data, "gb18030")
     return gb if gb[1] == 0 else (text, replaced)
@@ -235,6 +276,8 @@ def decode(data, label):
         return None
     if codec in ("utf_8", "utf_8_sig"):
         return _utf8_or_gb18030(data, codec)
+    if _utf8_under_cjk_label(data, codec):
+        return data.decode("utf-8"), 0
     codec_name = _reading(codec)
     _Handler.replaced = 0
     _Handler.iso2022 = (codec_name, codecs.getincrementaldecoder(codec_name)().getstate()[1]) \
@@ -252,7 +295,7 @@ def decode_words(pieces, label):
     codec = codec_of(label)
     if codec is None or codec in GUESSED:
         return None
-    if codec.startswith("utf_") or len(pieces) == 1:
+    if codec.startswith("utf_") or len(pieces) == 1 or _utf8_under_cjk_label(b"".join(pieces), codec):
         # (a spoiled byte shifts no character of theirs)
         return decode(b"".join(pieces), label)[0]
     try:

@@ -348,8 +348,8 @@ void ShowRawLetter(ParsedMail* mail, const QByteArray& raw)
 ParsedMail GMimeParseMessage(const QByteArray& raw)
 {
     ParsedMail mail;
-    if (raw.trimmed().isEmpty())
-        return mail; // nothing to read
+    if (QByteArrayView(raw).trimmed().isEmpty())
+        return mail; // nothing to read (and the letter not copied to tell)
     EnsureGMime();
     const LetterStructure structure = ReadLetterStructure(raw);
     const CLetterHeader& header = structure.entities.front().header;

@@ -356,6 +356,8 @@ private:
         LetterEntity& entity = m_structure.entities[size_t(index)];
         qsizetype at = entity.contentAt;
         const qsizetype end = End();
+        if (m_open.isEmpty())
+            at = end; // no multipart around it: no line of its content marks a boundary
         while (at < end) {
             const Line line = LineAt(m_letter, at);
             bool closing = false;

@@ -139,16 +139,46 @@ struct Utf8Reading
     qsizetype spoiledPlaces = 0;  // runs of U+FFFD
 };
 
+// Whether the bytes are ASCII alone, told eight at a time.
+bool IsAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.data();
+    const qsizetype n = bytes.size();
+    qsizetype at = 0;
+    for (; at + 64 <= n; at += 64) {
+        quint64 any = 0;
+        for (int i = 0; i < 64; i += 8) {
+            quint64 word = 0;
+            std::memcpy(&word, p + at + i, 8);
+            any |= word;
+        }
+        if (any & 0x8080808080808080ULL)
+            return false;
+    }
+    for (; at < n; ++at) {
+        if (uchar(p[at]) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 Utf8Reading ReadUtf8(QByteArrayView bytes)
 {
     Utf8Reading reading;
-    if (bytes.isValidUtf8()) {
-        // (QString::fromUtf8 would drop a byte order mark the sender put first)
+    if (IsAscii(bytes)) {
+        reading.text = QString::fromLatin1(bytes);
+        return reading;
+    }
+    {
+        // UTF-8 read in one pass (QString::fromUtf8 would drop a byte order mark the sender put
+        // first)
         QStringDecoder decoder(QStringDecoder::Utf8,
                                QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         reading.text = decoder(bytes);
-        return reading;
+        if (!decoder.hasError())
+            return reading;
     }
+    reading.text.clear();
     reading.text.reserve(bytes.size());
     // each longest start of a sequence that holds no whole one is one U+FFFD, as Python replaces it
     const charsetcodecs::CCodec* utf8 = charsetcodecs::CodecNamed("utf_8");
@@ -179,18 +209,117 @@ QString TextOf(const std::u16string& text)
     return QString(reinterpret_cast<const QChar*>(text.data()), qsizetype(text.size()));
 }
 
+// Whether a stray byte of a UTF-8 text (one it does not read) is more likely a Latin-1 letter than
+// a half of a GBK character: of the runs of bytes above 0x7F that are no UTF-8 of their own, those
+// of one byte, and those of two between ASCII letters ("M\xFCller", "a\xE7\xF5es"), stand alone;
+// the longer ones pair as Chinese characters do. A text whose runs that stand alone are not fewer
+// than those that pair is a Latin-1 word or two in UTF-8.
+bool StrayBytesStandAlone(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    const auto letter = [&](qsizetype at) {
+        return at >= 0 && at < n && ((p[at] | 0x20) >= 'a' && (p[at] | 0x20) <= 'z');
+    };
+    qsizetype alone = 0;
+    qsizetype paired = 0;
+    for (qsizetype at = 0; at < n;) {
+        if (p[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const qsizetype begin = at;
+        while (at < n && p[at] >= 0x80)
+            ++at;
+        const QByteArrayView run = bytes.sliced(begin, at - begin);
+        if (run.isValidUtf8())
+            continue;
+        if (run.size() == 1 || (run.size() == 2 && letter(begin - 1) && letter(at)))
+            ++alone;
+        else
+            ++paired;
+    }
+    return alone >= paired;
+}
+
 // UTF-8, or GB18030 (GBK's euro sign at 0x80) where the bytes are not UTF-8 (but for a character cut
 // off at their end) and read whole as GB18030. Bytes that hold at least as many whole UTF-8
 // characters of three bytes or more (Chinese, in UTF-8) as spoiled places are UTF-8 spoiled here
-// and there. Else UTF-8 under a UTF-8 label, and for a guess the reading that replaces fewer.
+// and there. Else, under a UTF-8 label, UTF-8 when its stray bytes stand alone (a Latin-1 word in
+// a European text); for a guess the reading that replaces fewer.
 QString Utf8OrGb18030(QByteArrayView bytes, bool labelledUtf8)
 {
     const Utf8Reading utf8 = ReadUtf8(bytes);
     if (utf8.replaced == 0 || utf8.cutAtEnd || utf8.longCharacters >= utf8.spoiledPlaces)
         return utf8.text;
+    if (labelledUtf8 && StrayBytesStandAlone(bytes))
+        return utf8.text;
     std::u16string gb;
     const qsizetype replaced = DecoderOf("gb18030")->Decode(bytes, true, &gb);
     return replaced == 0 || (!labelledUtf8 && replaced < utf8.replaced) ? TextOf(gb) : utf8.text;
+}
+
+// Python's codecs of Chinese, Japanese and Korean.
+bool IsCjkCodec(std::string_view codec)
+{
+    static constexpr std::string_view kCjk[] = {
+        "big5",
+        "big5hkscs",
+        "cp932",
+        "cp949",
+        "cp950",
+        "euc_jis_2004",
+        "euc_jisx0213",
+        "euc_jp",
+        "euc_kr",
+        "gb18030",
+        "gb2312",
+        "gbk",
+        "hz",
+        "iso2022_jp",
+        "iso2022_jp_1",
+        "iso2022_jp_2",
+        "iso2022_jp_2004",
+        "iso2022_jp_3",
+        "iso2022_jp_ext",
+        "iso2022_kr",
+        "johab",
+        "shift_jis",
+        "shift_jis_2004",
+        "shift_jisx0213",
+    };
+    return std::find(std::begin(kCjk), std::end(kCjk), codec) != std::end(kCjk);
+}
+
+// Whether bytes under a Chinese, Japanese or Korean label are UTF-8 (a program that labels its
+// UTF-8 with the user's code page): UTF-8 holding characters of several bytes, which the label's
+// own codec (code page 950 for Big5, 932 for Shift_JIS) does not read without replacing. Bytes the
+// label reads whole stay its own.
+bool Utf8UnderCjkLabel(QByteArrayView bytes, const char* codec)
+{
+    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) ||
+        !bytes.isValidUtf8())
+        return false;
+    const char* own[] = {codec};
+    std::unique_ptr<CCharsetDecoder> decoder = NewCharsetDecoder(own);
+    for (const MailReading& reading : kReadings) {
+        if (!decoder && std::string_view(reading.codec) == codec) {
+            own[0] = reading.codecs[0];
+            decoder = NewCharsetDecoder(own);
+        }
+    }
+    if (!decoder)
+        return false;
+    // read in pieces up to the first byte it replaces
+    constexpr qsizetype kPiece = 64 * 1024;
+    std::u16string text;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        text.clear();
+        const qsizetype size = std::min(kPiece, bytes.size() - at);
+        if (decoder->Decode(bytes.sliced(at, size), at + size == bytes.size(), &text) > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -204,9 +333,9 @@ QByteArray CharsetName(QByteArrayView label)
 
 QString CharsetText(QByteArrayView bytes, QByteArrayView label)
 {
+    // (read where they stand: a text's bytes are not copied)
     CCharsetRun run(label);
-    run.Add(bytes);
-    return run.Text();
+    return run.Read(bytes, false);
 }
 
 CCharsetRun::CCharsetRun(QByteArrayView label)
@@ -220,6 +349,8 @@ CCharsetRun::CCharsetRun(QByteArrayView label)
         m_decoder = DecoderOf(codec);
         // (none for a codec of Python's that names no charset: idna, punycode ...)
         m_way = !m_decoder ? Way::Guess : name.starts_with("utf_") ? Way::Whole : Way::Codec;
+        if (m_decoder && IsCjkCodec(name))
+            m_cjk = codec;
     }
 }
 
@@ -227,9 +358,10 @@ CCharsetRun::~CCharsetRun() = default;
 
 void CCharsetRun::Add(QByteArrayView bytes)
 {
-    if (m_way != Way::Codec) {
+    if (m_way != Way::Codec || m_cjk) {
         m_bytes += bytes;
-        return;
+        if (m_way != Way::Codec)
+            return;
     }
     // a word spoiled inside ends where its spoiled byte left it: what it ends inside is no
     // character the next word goes on with
@@ -239,11 +371,18 @@ void CCharsetRun::Add(QByteArrayView bytes)
 
 QString CCharsetRun::Text()
 {
+    return Read(m_bytes, true);
+}
+
+QString CCharsetRun::Read(QByteArrayView bytes, bool added)
+{
+    if (m_cjk && Utf8UnderCjkLabel(bytes, m_cjk))
+        return ReadUtf8(bytes).text;
     if (m_way == Way::Codec || m_way == Way::Whole) {
-        m_decoder->Decode(m_bytes, true, &m_text);
+        // (the words added are read already)
+        m_decoder->Decode(m_way == Way::Codec && added ? QByteArrayView() : bytes, true, &m_text);
         return TextOf(m_text);
     }
-    QByteArrayView bytes = m_bytes;
     if (m_utf8Mark && bytes.startsWith("\xEF\xBB\xBF"))
         bytes = bytes.sliced(3);
     return bytes.isEmpty() ? QString() : Utf8OrGb18030(bytes, m_way == Way::Utf8);

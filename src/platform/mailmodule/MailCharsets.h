@@ -30,7 +30,10 @@ QByteArray CharsetName(QByteArrayView label);
 // few spoiled bytes among many Chinese characters in UTF-8), else as GB18030 when they read whole
 // so, else as the one of the two that replaces fewer bytes. Bytes labelled UTF-8 read as GB18030
 // only when they are not UTF-8 so and read whole as GB18030 (a Chinese program that labels its own
-// bytes so).
+// bytes so), unless their stray bytes stand alone (a Latin-1 word in a European text in UTF-8):
+// then as UTF-8, those bytes replaced. Bytes under a Chinese, Japanese or Korean label that are
+// UTF-8 holding characters of several bytes, which the label's own codec does not read without
+// replacing, read as UTF-8 (a program that labels its UTF-8 with the user's code page).
 QString CharsetText(QByteArrayView bytes, QByteArrayView label);
 
 // Encoded words of one charset that follow each other (a long subject written in several words)
@@ -53,6 +56,10 @@ public:
     QString Text();
 
 private:
+    friend QString CharsetText(QByteArrayView bytes, QByteArrayView label);
+    // The text of `bytes`: the words added (`added`), or the only bytes of the run.
+    QString Read(QByteArrayView bytes, bool added);
+
     enum class Way
     {
         Guess, // no label, one nobody knows, US-ASCII, or a codec that names no charset
@@ -61,8 +68,9 @@ private:
         Whole, // the label's decoder, the words' bytes as one
     };
     Way m_way = Way::Guess;
-    bool m_utf8Mark = false; // UTF-8 after a byte-order mark that goes ("utf-8-sig")
+    bool m_utf8Mark = false;     // UTF-8 after a byte-order mark that goes ("utf-8-sig")
+    const char* m_cjk = nullptr; // the codec of a Chinese, Japanese or Korean label
     std::unique_ptr<CCharsetDecoder> m_decoder;
-    QByteArray m_bytes; // those read as one (none held for Way::Codec)
+    QByteArray m_bytes; // those read as one (for Way::Codec, held only under a CJK label)
     std::u16string m_text;
 };

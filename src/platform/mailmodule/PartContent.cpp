@@ -25,8 +25,9 @@ constexpr std::array<uchar, 256> Base64Values()
 QByteArray Base64Decoded(QByteArrayView content)
 {
     static constexpr std::array<uchar, 256> kValues = Base64Values();
-    QByteArray out;
-    out.reserve(content.size() / 4 * 3 + 3);
+    // (written in place: a byte appended at a time costs more than reading it)
+    QByteArray out(content.size() / 4 * 3 + 3, Qt::Uninitialized);
+    char* written = out.data();
     int quad = 0; // the letters of the group read so far
     int pads = 0;
     uchar left = 0;
@@ -45,19 +46,20 @@ QByteArray Base64Decoded(QByteArrayView content)
             left = value;
             break;
         case 1:
-            out += char(left << 2 | value >> 4);
+            *written++ = char(left << 2 | value >> 4);
             left = value & 0x0F;
             break;
         case 2:
-            out += char(left << 4 | value >> 2);
+            *written++ = char(left << 4 | value >> 2);
             left = value & 0x03;
             break;
         default:
-            out += char(left << 6 | value);
+            *written++ = char(left << 6 | value);
             break;
         }
         quad = (quad + 1) % 4;
     }
+    out.truncate(written - out.data());
     return out;
 }
 
@@ -67,10 +69,12 @@ QByteArray QuotedPrintableDecoded(QByteArrayView content)
     out.reserve(content.size());
     const qsizetype n = content.size();
     for (qsizetype i = 0; i < n;) {
-        const char c = content[i];
-        if (c != '=') {
-            out += c;
-            ++i;
+        if (content[i] != '=') {
+            // the run up to the next "=" as it stands
+            const qsizetype equals = content.indexOf('=', i);
+            const qsizetype end = equals < 0 ? n : equals;
+            out.append(content.sliced(i, end - i));
+            i = end;
             continue;
         }
         ++i;
