@@ -133,6 +133,13 @@ std::vector<Case> Cases()
          u"li@pelto.test"_s,
          {u"w5"_s, u"您"_s, u"周"_s, u"单"_s},
          {}},
+        {"lines of a program's output before the fields, the header ending at a line of dashes",
+         "* Waiting for a MIME message from STDIN...\n=======\n" + Head("Content-Type: text/plain\n") +
+             "--\nw16 the text\n",
+         u"报价单"_s,
+         u"li@pelto.test"_s,
+         {u"w16"_s, u"text"_s},
+         {}},
         {"a line that is no field among a part's fields, before its transfer encoding",
          Mixed(Head({}), "Content-Type: text/plain; charset=utf-8\n\n",
                "Content-Type: application/pdf; name=offer.pdf\nxyzzy\nContent-Transfer-Encoding: base64\n\n"),

@@ -118,7 +118,8 @@ class _DepartingHeaderRE:
     line that ends the header, among fields, their continuations (never after a line that is no
     field) and lines that are no field: that line stays in the header, as a stray line; and for the
     one line before the empty line of a base64 content, which cannot begin it (a line of the letters
-    of base64 of a length a multiple of 4) and is not its only line."""
+    of base64 of a length a multiple of 4) and is not its only line. A line that begins with "--"
+    ends the header as its empty line does."""
 
     def match(self, line):
         found = PYTHON_HEADER_RE.match(line) or FIELD.match(line)
@@ -135,8 +136,12 @@ class _DepartingHeaderRE:
         field = False
         mail_field = False
         for index, after in enumerate(following):
-            if any(ends(after) for ends in source._eofstack):
-                return None
+            if any(ends(after) for ends in source._eofstack) or after.startswith("--"):
+                # a line that begins with "--" ends the header as its blank line does
+                if not mail_field:
+                    return None
+                _Reading.stray.append(line)
+                return True
             if NLCRE.match(after):
                 if index == 0:
                     # the one line before a base64 content's empty line, which cannot begin it
@@ -155,7 +160,7 @@ class _DepartingHeaderRE:
                     return None
                 _Reading.stray.append(line)
                 return True
-            if after.startswith("--") or after.startswith("From "):
+            if after.startswith("From "):
                 return None
             if after[0] in " \t":
                 if not field:

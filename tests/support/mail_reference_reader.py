@@ -85,9 +85,10 @@ def spoiled_line_first(part, in_part):
     """Whether the package ended the part's header (`in_part`: a multipart's part's, else a
     letter's) at a line our reader reads otherwise: a field whose name blanks follow before its
     colon, a BOM before a letter's first field, a line that is no field before which a field mail
-    programs write in such a header (a part's: Content-*) comes before the blank line, or the one
-    line before the blank line of a base64 content that cannot begin it and is not its only line
-    (a line a program spoiled among the fields, which our reader skips)."""
+    programs write in such a header (a part's: Content-*) comes before the blank line (or a line
+    that begins with "--"), or the one line before the blank line of a base64 content that cannot
+    begin it and is not its only line (a line a program spoiled among the fields, which our reader
+    skips)."""
     if not any(isinstance(defect, email.errors.MissingHeaderBodySeparatorDefect) for defect in part.defects):
         return False
     text = part.preamble if part.is_multipart() else part.get_payload()
@@ -107,9 +108,10 @@ def spoiled_line_first(part, in_part):
     field = False
     mail_field = False
     for line in lines[1:]:
-        if line == "":
+        # a line that begins with "--" ends the header as its blank line does
+        if line == "" or line.startswith("--"):
             return mail_field
-        if line.startswith("--") or line.startswith("From "):
+        if line.startswith("From "):
             return False
         if line[0] in " \t":
             if not field:
@@ -117,7 +119,8 @@ def spoiled_line_first(part, in_part):
             continue
         field = bool(FIELD.match(line))
         mail_field = mail_field or bool(field and known.match(line))
-    return False
+    # the text ends at a boundary line: a part's, or a multipart's preamble
+    return mail_field and (in_part or part.is_multipart())
 
 
 def read(part, forwarded, out, rendering=None, in_part=False):

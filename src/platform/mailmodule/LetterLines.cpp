@@ -281,19 +281,20 @@ private:
 
     // Where the stray lines end that a line which is no field begins at `at` (the line after it),
     // for a part's header (`part`) or the letter's: after the last field mail programs write in
-    // such a header (a part's: Content-*) that comes before the header's blank line, among fields,
-    // their continuations and lines that are no field. -1 when none comes, or the blank line comes
-    // after a line that begins with "--" or a mailbox line, or not at all, or a continuation
-    // follows a line that is no field (it goes on with a field, never with such a line).
+    // such a header (a part's: Content-*) that comes before the header's end (its blank line, or a
+    // line that begins with "--", which is never a stray line), among fields, their continuations
+    // and lines that are no field. -1 when none comes, or the header's end comes after a mailbox
+    // line, or not at all, or a continuation follows a line that is no field (it goes on with a
+    // field, never with such a line).
     qsizetype StrayUntil(qsizetype at, bool part) const
     {
         qsizetype until = -1;
         bool field = false; // the line before is a field or its continuation
         while (at < End()) {
             const Line line = LineAt(m_letter, at);
-            if (line.text.isEmpty())
+            if (line.text.isEmpty() || line.text.startsWith("--"))
                 return until;
-            if (line.text.startsWith("--") || line.text.startsWith("From "))
+            if (line.text.startsWith("From "))
                 return -1;
             if (IsBlank(line.text.front())) {
                 if (!field)
