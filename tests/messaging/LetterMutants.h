@@ -93,7 +93,8 @@ inline QByteArray JoinLines(const std::vector<Line>& lines)
 }
 
 // The texts put among a letter's lines: lines that look like header fields, addresses and
-// quoted-printable styles, a line of blanks, a boundary's beginning.
+// quoted-printable styles, a line of blanks, a boundary's beginning, fields as mail programs spoil
+// them (a blank in a name or before its colon, a continuation that lost its indent).
 inline const QByteArrayList& FieldShapedLines()
 {
     static const QByteArrayList lines = {
@@ -112,6 +113,12 @@ inline const QByteArrayList& FieldShapedLines()
         "--",
         "From w7011 here on",
         "Content-Type: text/plain",
+        "Fax: 0755-8888 6667 w7012",
+        "Order: 2026-118 w7013",
+        "X Mailer: office 16 w7014",
+        "Subject : w7015",
+        "Received: from relay.pelto.test w7016",
+        "for <box@pelto.test>; Tue, 15 Dec 2026 10:00:00 +0800 w7017",
     };
     return lines;
 }

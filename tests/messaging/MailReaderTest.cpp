@@ -467,9 +467,10 @@ std::vector<Letter> Forwarders(const std::vector<Letter>& programs)
     return letters;
 }
 
-// The lines servers and programs spoil a header with: each loses that line alone, but a line
-// with a colon that is no field, which ends the header as Python's email package ends it: before
-// the line that says the letter's type, the letter is a text from that line on.
+// The lines servers and programs spoil a header with: each loses that line alone where a field
+// mail programs write follows it before the header's blank line (as every one among the trace
+// does); one that ends the header ends it as Python's email package ends it: before the line that
+// says the letter's type, the letter is a text from that line on.
 struct Spoil
 {
     const char* name;
@@ -480,7 +481,7 @@ const Spoil kSpoils[] = {
     {"a stray word", "xyzzy\n"},
     {"a continuation that lost its indent", "References: <a1@pelto.test>\n<b2q@pelto.test>\n"},
     {"an address list that lost its indent", "Cc: li@pelto.test,\nzhao@pelto.test\n"},
-    {"a name with a blank", "X Mailer: Foxmail 7.2\n", true},
+    {"a name with a blank", "X Mailer: Foxmail 7.2\n"},
     {"no colon", "X-Mailer Foxmail 7.2\n"},
 };
 

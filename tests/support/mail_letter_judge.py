@@ -20,11 +20,13 @@ With --finds, each failing letter is written to FOLDER/<kind>/<sha1>.eml (the fi
 50 by default) with what failed beside it (.txt), and the counts to FOLDER/judge-<pid>.json.
 
 How Python reads a letter is Python's own (email.message_from_bytes, policy compat32), but where
-our reader departs from it by design: a header line without a colon (nor beginning "--"), after
-which every line up to an empty line is a field or, after such a field, its continuation, stays a
-stray line of the header (Python would end the header there), as does the one line before the
-empty line of a base64 content that cannot begin it; blank lines before a letter's first field
-end no header; multiparts that share a boundary are read inside one another (Python finds no part
+our reader departs from it by design: a field name followed by blanks before its colon is that
+field; a header line that is no field (with a colon or without, nor beginning "--"), before which
+a field mail programs write in such a header (From, To, Subject, Date, Received, MIME-Version,
+Content-*, X-...; in a part's header Content-*) comes before the empty line that ends the header,
+stays a stray line of the header (Python would end the header there), as does the one line before
+the empty line of a base64 content that cannot begin it and is not its only line; blank lines and
+a BOM before a letter's first field end no header; multiparts that share a boundary are read inside one another (Python finds no part
 of the inner one). The judge reads the letter as Python would without those lines, and with the
 inner multipart's boundary lines its own until its closing line.
 
@@ -82,7 +84,15 @@ BASE64_DEFECTS = (email.errors.InvalidBase64PaddingDefect, email.errors.InvalidB
 # ---- Python's reading, with our reader's named departures ----
 
 BASE64_LINE = re.compile(r"^[A-Za-z0-9+/=]+$")
-BASE64_ENCODING = re.compile(r"^content-transfer-encoding:[ \t]*base64[ \t]*$", re.I | re.M)
+BASE64_ENCODING = re.compile(r"^content-transfer-encoding[ \t]*:[ \t]*base64[ \t]*$", re.I | re.M)
+# a field, its name followed by blanks before its colon as RFC 5322's obsolete syntax writes it too
+FIELD = re.compile(r"^[\041-\071\073-\176]*[ \t]*:")
+OBSOLETE_FIELD = re.compile(r"^([\041-\071\073-\176]+)[ \t]+:")
+# the fields mail programs write in a letter's header, and in a part's
+MAIL_FIELD = re.compile(r"^(from|to|cc|subject|date|received|message-id|mime-version|return-path|reply-to"
+                        r"|x-[\041-\071\073-\176]+|content-[\041-\071\073-\176]+)[ \t]*:", re.I)
+PART_FIELD = re.compile(r"^content-[\041-\071\073-\176]+[ \t]*:", re.I)
+BOM = b"\xef\xbb\xbf"
 
 
 class _Reading:
@@ -95,38 +105,69 @@ def _blanks(line):
     return line.strip(" \t\r\n") == "" and line.rstrip("\r\n") != ""
 
 
+def _in_part(parser):
+    """Whether the parser reads the header of a multipart's part (not of a letter)."""
+    stack = parser._msgstack
+    return len(stack) > 1 and stack[-2].get_content_maintype() == "multipart"
+
+
 class _DepartingHeaderRE:
-    """Python's header pattern, but for a line without a colon (nor beginning "--") after which
-    every line up to an empty line is a field, or a continuation after such a field: that line stays
-    in the header, as a stray line; and for the one line before the empty line of a base64 content,
-    which cannot begin it (a line of the letters of base64 of a length a multiple of 4)."""
+    """Python's header pattern, but for a field whose name blanks follow before its colon, which is
+    that field; for a line that is no field (with a colon or without, nor beginning "--") before
+    which a field mail programs write in such a header (a part's: Content-*) comes before the empty
+    line that ends the header, among fields, their continuations (never after a line that is no
+    field) and lines that are no field: that line stays in the header, as a stray line; and for the
+    one line before the empty line of a base64 content, which cannot begin it (a line of the letters
+    of base64 of a length a multiple of 4) and is not its only line. A line that begins with "--"
+    ends the header as its empty line does."""
 
     def match(self, line):
-        found = PYTHON_HEADER_RE.match(line)
+        found = PYTHON_HEADER_RE.match(line) or FIELD.match(line)
         parser = _Reading.parser
-        if found or parser is None or ":" in line or NLCRE.match(line) or line.startswith("--"):
+        if found or parser is None or NLCRE.match(line) or line.startswith("--"):
             if found:
                 _Reading.header.append(line)
             return found
         source = parser._input
-        fields = False
-        for following in source._lines:
-            if any(ends(following) for ends in source._eofstack):
-                return None
-            if NLCRE.match(following):
-                if not fields:
+        following = list(source._lines)
+        if source._partial.getvalue():
+            following.append(source._partial.getvalue())
+        known = MAIL_FIELD if not _in_part(parser) else PART_FIELD
+        field = False
+        mail_field = False
+        for index, after in enumerate(following):
+            if any(ends(after) for ends in source._eofstack) or after.startswith("--"):
+                # a line that begins with "--" ends the header as its blank line does
+                if not mail_field:
+                    return None
+                _Reading.stray.append(line)
+                return True
+            if NLCRE.match(after):
+                if index == 0:
+                    # the one line before a base64 content's empty line, which cannot begin it
                     text = line.strip(" \t\r\n")
                     base64 = BASE64_ENCODING.search("".join(_Reading.header).replace("\r", ""))
                     if not base64 or (BASE64_LINE.match(text) and len(text) % 4 == 0):
                         return None
+                    for content in following[index + 1:]:
+                        if any(ends(content) for ends in source._eofstack):
+                            return None
+                        if content.strip(" \t\r\n"):
+                            _Reading.stray.append(line)
+                            return True
+                    return None
+                if not mail_field:
+                    return None
                 _Reading.stray.append(line)
                 return True
-            if not PYTHON_HEADER_RE.match(following):
+            if after.startswith("From "):
                 return None
-            continuation = following[0] in " \t"
-            if (not fields) if continuation else following.startswith("From "):
-                return None
-            fields = True
+            if after[0] in " \t":
+                if not field:
+                    return None
+                continue
+            field = bool(FIELD.match(after))
+            mail_field = mail_field or bool(field and known.match(after))
         return None
 
 
@@ -169,7 +210,8 @@ class _DepartingParser(email.feedparser.BytesFeedParser):
         self._input.__class__ = _NestingInput
 
     def _parse_headers(self, lines):
-        super()._parse_headers([line for line in lines if not any(line is s for s in _Reading.stray)])
+        super()._parse_headers([OBSOLETE_FIELD.sub(r"\1:", line) for line in lines
+                                if not any(line is s for s in _Reading.stray)])
         _Reading.header = []
         current = self._cur
         boundary = current.get_boundary() if current.get_content_maintype() == "multipart" else None
@@ -194,11 +236,11 @@ email.feedparser.headerRE = _DepartingHeaderRE()
 def leading_blank_lines(letter):
     """The blank lines before the letter's first line with a character, where that line is a field
     or a mailbox line: our reader reads the header from there."""
-    at = 0
-    for line in letter.splitlines(keepends=True):
+    at = len(BOM) if letter.startswith(BOM) else 0
+    for line in letter[at:].splitlines(keepends=True):
         if line.strip(b" \t\r\n"):
             first = line.decode("ascii", "surrogateescape")
-            return at if PYTHON_HEADER_RE.match(first) and first[0] not in " \t" else 0
+            return at if (PYTHON_HEADER_RE.match(first) or FIELD.match(first)) and first[0] not in " \t" else 0
         at += len(line)
     return 0
 

@@ -73,16 +73,22 @@ def decode(payload, charset):
     return payload.decode("utf-8", errors="replace")
 
 
-HEADER_LINE = re.compile(r"^(From |[\041-\071\073-\176]*:|[\t ])")
-FIELD = re.compile(r"^[\041-\071\073-\176]*:")
+FIELD = re.compile(r"^[\041-\071\073-\176]*[ \t]*:")
+OBSOLETE_FIELD = re.compile(r"^[\041-\071\073-\176]+[ \t]+:")
+MAIL_FIELD = re.compile(r"^(from|to|cc|subject|date|received|message-id|mime-version|return-path|reply-to"
+                        r"|x-[\041-\071\073-\176]+|content-[\041-\071\073-\176]+)[ \t]*:", re.I)
+PART_FIELD = re.compile(r"^content-[\041-\071\073-\176]+[ \t]*:", re.I)
 BASE64_LINE = re.compile(r"^(?:[A-Za-z0-9+/=]{4})+$")
 
 
-def spoiled_line_first(part):
-    """Whether the package ended the part's header at a line without a colon that only fields and
-    their continuations follow up to a blank line, or at the one line before the blank line of a
-    base64 content that cannot begin it: a line a program spoiled among the fields, which our reader
-    skips."""
+def spoiled_line_first(part, in_part):
+    """Whether the package ended the part's header (`in_part`: a multipart's part's, else a
+    letter's) at a line our reader reads otherwise: a field whose name blanks follow before its
+    colon, a BOM before a letter's first field, a line that is no field before which a field mail
+    programs write in such a header (a part's: Content-*) comes before the blank line (or a line
+    that begins with "--"), or the one line before the blank line of a base64 content that cannot
+    begin it and is not its only line (a line a program spoiled among the fields, which our reader
+    skips)."""
     if not any(isinstance(defect, email.errors.MissingHeaderBodySeparatorDefect) for defect in part.defects):
         return False
     text = part.preamble if part.is_multipart() else part.get_payload()
@@ -91,28 +97,39 @@ def spoiled_line_first(part):
     lines = re.split(r"\r\n|\r|\n", text)
     if not lines or lines[0].startswith("--"):
         return False
+    # (the package reads a letter's bytes as ASCII, other bytes as surrogates)
+    if OBSOLETE_FIELD.match(lines[0]) or (not in_part and lines[0].startswith("\udcef\udcbb\udcbf")):
+        return True
     # the one line before the blank line of a base64 content, which cannot begin it
     if len(lines) > 1 and lines[1] == "" and str(part.get("content-transfer-encoding", "")).strip().lower() == \
             "base64" and not BASE64_LINE.match(lines[0].strip()):
-        return True
-    if ":" in lines[0]:
-        return False
-    fields = False
+        return any(line.strip(" \t") for line in lines[2:])
+    known = PART_FIELD if in_part else MAIL_FIELD
+    field = False
+    mail_field = False
     for line in lines[1:]:
-        if line == "":
-            return fields
-        if not HEADER_LINE.match(line) or (line[0] in " \t" and not fields) or line.startswith("From "):
+        # a line that begins with "--" ends the header as its blank line does
+        if line == "" or line.startswith("--"):
+            return mail_field
+        if line.startswith("From "):
             return False
-        fields = fields or bool(FIELD.match(line))
-    return False
+        if line[0] in " \t":
+            if not field:
+                return False
+            continue
+        field = bool(FIELD.match(line))
+        mail_field = mail_field or bool(field and known.match(line))
+    # the text ends at a boundary line: a part's, or a multipart's preamble
+    return mail_field and (in_part or part.is_multipart())
 
 
-def read(part, forwarded, out, rendering=None):
+def read(part, forwarded, out, rendering=None, in_part=False):
     """Appends the parts of `part` to `out`; `rendering` is the rendering of an alternative they
-    belong to (the alternative's number in the letter and the rendering's in the alternative)."""
+    belong to (the alternative's number in the letter and the rendering's in the alternative);
+    `in_part`: it is a multipart's part."""
     ctype = part.get_content_type()
     payload = part.get_payload()
-    if not forwarded and spoiled_line_first(part):
+    if not forwarded and spoiled_line_first(part, in_part):
         out.append({"kind": "spoiled", "forwarded": forwarded})
     # a letter inside the letter (forwarded, or any other message but a delivery report, which it
     # reads as blocks of header fields): its own parts are no parts of the letter's
@@ -128,7 +145,7 @@ def read(part, forwarded, out, rendering=None):
         if alternative:
             out.append({"kind": "alternative", "forwarded": forwarded})
         for index, sub in enumerate(payload if isinstance(payload, list) else []):
-            read(sub, forwarded, out, [number, index] if alternative else rendering)
+            read(sub, forwarded, out, [number, index] if alternative else rendering, True)
         return
     # a header value's folds and blanks around it are no part of it (a blank line made of blanks
     # reads as a fold of the header before)

@@ -78,8 +78,10 @@ struct ParsedMail
 // every line of it (lines end at CR, LF or CRLF) placed in a header, a content, a boundary line, a
 // multipart's text before its first boundary line or after its closing line. A header ends at its
 // first line that is no field or continuation (a line of blanks continues the field before it) and
-// its content begins there; a line without a colon that only fields follow up to the header's blank
-// line is a line of the header the reader skips, losing that line alone; the first of two fields
+// its content begins there; a line that is no field, before a field mail programs write there (in
+// a part's header Content-*) ahead of the header's blank line, is a line of the header the reader
+// skips, losing that line alone, and a blank before a field's colon and a BOM before the first
+// field are read past; the first of two fields
 // of a name counts; a forwarded letter is the bytes it stood in the letter as. A letter cut short
 // keeps the parts before the cut; a part is marked cut exactly where the letter's end cuts its bytes
 // (inside its header or a line, or after a base64 line of full length without padding) and left out

@@ -301,7 +301,10 @@ void CLetterHeader::AddLine(QByteArrayView line)
     QByteArrayView value = line.sliced(colon + 1);
     while (!value.isEmpty() && IsBlank(value.front()))
         value = value.sliced(1);
-    m_fields.push_back({line.first(colon).toByteArray(), value.toByteArray()});
+    QByteArrayView name = line.first(colon); // "Subject :" names a subject
+    while (IsBlank(name.back()))
+        name.chop(1);
+    m_fields.push_back({name.toByteArray(), value.toByteArray()});
     m_continues = true;
 }
 

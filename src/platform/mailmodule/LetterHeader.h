@@ -9,12 +9,12 @@
 #include <vector>
 
 // The header of a received letter or of one of its parts, read from its lines as Python's email
-// package reads them (its compat32 policy): a field is a name, a colon and a value, continued by
-// each line after it that begins with a blank; a continuation with no field before it, a field
-// without a name (a line that begins with its colon) and a mailbox line ("From " and the sender's
-// envelope) hold no field. Of two fields of one name the first counts. Its values are read here,
-// by this program alone, in one pass over their bytes however long: the words and parameters
-// through MailHeaderWords.h.
+// package reads them (its compat32 policy): a field is a name (the blanks after it left out), a
+// colon and a value, continued by each line after it that begins with a blank; a continuation with
+// no field before it, a field without a name (a line that begins with its colon) and a mailbox
+// line ("From " and the sender's envelope) hold no field. Of two fields of one name the first
+// counts. Its values are read here, by this program alone, in one pass over their bytes however
+// long: the words and parameters through MailHeaderWords.h.
 
 class CLetterHeader
 {

@@ -51,6 +51,28 @@ bool IsNameBeginning(QByteArrayView line)
            std::all_of(line.begin(), line.end(), [](char c) { return c > ' ' && c < 127 && c != ':'; });
 }
 
+// Whether a field (a header line that is no continuation) is one mail programs write in a
+// letter's header (From, To, Subject, Date, Received, MIME-Version, Content-*, X-…), or in a
+// part's (`part`): Content-*.
+bool IsMailProgramsField(QByteArrayView line, bool part)
+{
+    QByteArrayView name = line.first(std::max<qsizetype>(0, line.indexOf(':')));
+    while (!name.isEmpty() && IsBlank(name.back()))
+        name.chop(1);
+    const auto begins = [name](QByteArrayView with) {
+        return name.size() > with.size() && name.first(with.size()).compare(with, Qt::CaseInsensitive) == 0;
+    };
+    if (begins("Content-"))
+        return true;
+    if (part)
+        return false;
+    static const char* const kNames[] = {"From",     "To",         "Cc",           "Subject",     "Date",
+                                         "Received", "Message-ID", "MIME-Version", "Return-Path", "Reply-To"};
+    return begins("X-") || std::any_of(std::begin(kNames), std::end(kNames), [name](const char* known) {
+               return name.compare(QByteArrayView(known), Qt::CaseInsensitive) == 0;
+           });
+}
+
 // Whether a line holds nothing but whole groups of base64 letters.
 bool IsBase64Line(QByteArrayView line)
 {
@@ -142,7 +164,9 @@ public:
     {
         // blank lines before a header's first field end no header; before anything else, the first
         // of them does
-        qsizetype at = LeadingBlankLines(m_letter);
+        // and a BOM before the first field neither
+        const qsizetype bom = m_letter.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        qsizetype at = bom + LeadingBlankLines(m_letter.sliced(bom));
         if (const Line first = LineAt(m_letter, at); !IsHeaderLine(first.text) || IsBlank(first.text.front()))
             at = 0;
         at = Begin(at, -1);
@@ -255,33 +279,49 @@ private:
         return ReadContent(index);
     }
 
-    // Whether the lines after a line without a colon, from `at` on, make it a stray line of the
-    // header: every one a field or a continuation of one up to a blank line (No when another line
-    // comes first, or the letter's end); BeforeBlank when the blank line comes right after it.
-    enum class Stray
+    // Where the stray lines end that a line which is no field begins at `at` (the line after it),
+    // for a part's header (`part`) or the letter's: after the last field mail programs write in
+    // such a header (a part's: Content-*) that comes before the header's end (its blank line, or a
+    // line that begins with "--", which is never a stray line), among fields, their continuations
+    // and lines that are no field. -1 when none comes, or the header's end comes after a mailbox
+    // line, or not at all, or a continuation follows a line that is no field (it goes on with a
+    // field, never with such a line).
+    qsizetype StrayUntil(qsizetype at, bool part) const
     {
-        No,
-        Yes,
-        BeforeBlank
-    };
-    Stray StrayBefore(qsizetype at) const
-    {
-        bool fields = false;
+        qsizetype until = -1;
+        bool field = false; // the line before is a field or its continuation
         while (at < End()) {
             const Line line = LineAt(m_letter, at);
-            if (line.text.isEmpty())
-                return fields ? Stray::Yes : Stray::BeforeBlank;
-            bool closing = false;
-            if (Marks(line.text, &closing) >= 0 || !IsHeaderLine(line.text))
-                return Stray::No;
-            // a continuation goes on with a field after the line, not with the line itself
-            const bool continuation = IsBlank(line.text.front());
-            if (continuation ? !fields : line.text.startsWith("From "))
-                return Stray::No;
-            fields = true;
+            if (line.text.isEmpty() || line.text.startsWith("--"))
+                return until;
+            if (line.text.startsWith("From "))
+                return -1;
+            if (IsBlank(line.text.front())) {
+                if (!field)
+                    return -1;
+            } else {
+                field = IsHeaderLine(line.text);
+                if (field && IsMailProgramsField(line.text, part))
+                    until = line.next;
+            }
             at = line.next;
         }
-        return Stray::No;
+        return -1;
+    }
+
+    // Whether a line before a base64 content's blank line that cannot begin it is not its only
+    // line: a line that is neither blank nor a boundary line follows the blank line.
+    bool ContentFollows(qsizetype at) const
+    {
+        while (at < End()) {
+            const Line line = LineAt(m_letter, at);
+            if (!IsBlankOnly(line.text)) {
+                bool closing = false;
+                return Marks(line.text, &closing) < 0;
+            }
+            at = line.next;
+        }
+        return false;
     }
 
     // Reads the header of entity `index` that begins at `at`: its fields, where its content begins,
@@ -292,7 +332,8 @@ private:
         const bool inMultipart = !m_frames.empty();
         int lines = 0;
         qsizetype lastLineAt = -1;
-        bool lastFrom = false; // its last line is a mailbox line
+        bool lastFrom = false;     // its last line is a mailbox line
+        qsizetype strayUntil = -1; // the lines that are no field before it are stray lines
         while (true) {
             if (at >= End()) {
                 // the letter's end inside the header: what its last line held of a field, cut short
@@ -325,16 +366,20 @@ private:
                     entity.cut = entity.cutInHeader = true;
                 break;
             }
-            // a line that may mark a boundary (a multipart's first) is never a spoiled field
-            const Stray stray = line.text.startsWith("--") ? Stray::No : StrayBefore(line.next);
-            if (stray == Stray::Yes && !line.text.contains(':')) {
+            // a line that is no field, before a field mail programs write in such a header: a line
+            // a server or a program spoiled among the fields (a line that may mark a boundary, a
+            // multipart's first, never is one)
+            const bool dashes = line.text.startsWith("--");
+            if (at < strayUntil ||
+                (!dashes && (strayUntil = StrayUntil(line.next, entity.parent >= 0)) > at)) {
                 at = line.next;
                 continue;
             }
             // the one line before the blank line of a base64 content, which cannot begin it: read
-            // as its first line, it would spoil every byte after it
-            if (stray == Stray::BeforeBlank &&
-                TransferEncodingOf(entity.header) == TransferEncoding::Base64 && !IsBase64Line(line.text)) {
+            // as its first line, it would spoil every byte after it (but a content's only line)
+            if (!dashes && line.next < End() && LineAt(m_letter, line.next).text.isEmpty() &&
+                TransferEncodingOf(entity.header) == TransferEncoding::Base64 && !IsBase64Line(line.text) &&
+                ContentFollows(LineAt(m_letter, line.next).next)) {
                 at = LineAt(m_letter, line.next).next;
                 break;
             }
@@ -517,10 +562,16 @@ bool IsHeaderLine(QByteArrayView line)
         return false;
     if (IsBlank(line.front()) || line.startsWith("From "))
         return true;
-    for (const char c : line) {
-        if (c == ':')
+    // a name, blanks before its colon as RFC 5322's obsolete syntax writes them
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == ':')
             return true;
-        if (c < '!' || c > '~')
+        if (IsBlank(line[i])) {
+            while (i < line.size() && IsBlank(line[i]))
+                ++i;
+            return i < line.size() && line[i] == ':';
+        }
+        if (line[i] < '!' || line[i] > '~')
             return false;
     }
     return false;

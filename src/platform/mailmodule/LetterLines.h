@@ -7,25 +7,30 @@
 
 #include <vector>
 
-// The lines of a received letter, placed as Python's email package places them: every line of
-// the letter in a header, a content, a boundary line, a multipart's text before its first boundary
-// line (its preamble) or after its closing line (its epilogue). A line ends at CR, LF or CRLF. A
-// header ends at its first line that is no field, continuation or mailbox line (a blank line, which
-// it takes, or a boundary line, a line of text: its content begins there), so that a line of
-// blanks followed by a continuation goes on with its field. One departure: a line without a colon
-// is a stray line of the header, and the header goes on after it, where every line after it up to
-// a blank line is a field or a continuation (a line a server or a program spoiled among the
-// fields), or where it is the one line before the blank line of a base64 content and cannot begin
-// it. A part ends at a boundary line of any multipart around it, the innermost first (multiparts
-// that share a boundary are read inside one another), a multipart's boundary as its parameter says
-// it with the blanks after it left out; the line end before a boundary line belongs to the
-// boundary. A last line that begins a boundary line is that line, cut short by the letter's end.
-// Read in one pass over the letter's own bytes, whatever its nesting, so that nothing the letter
-// holds can fall between what a parser reads.
+// The lines of a received letter, placed as Python's email package places them: every line of the
+// letter in a header, a content, a boundary line, a multipart's text before its first boundary line
+// (its preamble) or after its closing line (its epilogue). A line ends at CR, LF or CRLF. A header
+// ends at its first line that is no field, continuation or mailbox line (a blank line, which it
+// takes, or a boundary line, a line of text: its content begins there), so that a line of blanks
+// followed by a continuation goes on with its field. Departures, as mail programs write letters: a
+// BOM before the first field is skipped, a name followed by blanks before its colon is a field; a
+// line that is no field (with a colon or without, one or several) is a stray line of the header,
+// and the header goes on after it, where a field mail programs write in such a header (in a part's:
+// Content-*) comes after it before the header's blank line or a line that begins with "--" (a line
+// a server or a program spoiled among the fields; a line that begins with "--" never is one), or
+// where it is the one line before the blank line of a base64 content, cannot begin it and is not
+// its only line (read as its first line, it would spoil every byte after it). A part ends at a
+// boundary line of any multipart around it, the innermost first (multiparts that share a boundary
+// are read inside one another), a multipart's boundary as its parameter says it with the blanks
+// after it left out; the line end before a boundary line belongs to the boundary. A last line that
+// begins a boundary line is that line, cut short by the letter's end. Read in one pass over the
+// letter's own bytes, whatever its nesting, so that nothing the letter holds can fall between what
+// a parser reads.
 
 // Whether a line (without its line end) stands in a header as Python's email package reads one: a
-// field ("Name:", the name of printable characters but the colon and no blank, possibly none), a
-// continuation (it begins with a blank, or holds nothing but blanks) or a mailbox line ("From ").
+// field ("Name:", the name of printable characters but the colon and no blank, possibly none;
+// blanks after a name before its colon too), a continuation (it begins with a blank, or holds
+// nothing but blanks) or a mailbox line ("From ").
 bool IsHeaderLine(QByteArrayView line);
 
 // The bytes of blank lines (nothing but blanks) before the letter's first line with a character;
