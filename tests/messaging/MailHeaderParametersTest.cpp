@@ -106,6 +106,8 @@ TEST(MailHeaderParameters, TheSenderIsTheFirstAddressAsPythonReadsAddresses)
         {"zhang(comment)@example.cn", u"zhang@example.cn"_s},
         {"zhang(office)@example(head).cn", u"zhang@example.cn"_s},
         {"zhang @ example . cn", u"zhang@example.cn"_s},
+        {"Pete(A wonderful \\) chap) <pete(his account)@silly.test(his host)>", u"pete@silly.test"_s},
+        {"John Doe <jdoe@machine(comment).  example>", u"jdoe@machine.example"_s},
         {"zhang@example.cn (Zhang (the) San)", u"zhang@example.cn"_s},
         {"zhang@example.cn Zhang", u"zhang@example.cn"_s},
         {"<zhang(c)@x.cn>", u"zhang@x.cn"_s},
