@@ -97,6 +97,31 @@ TEST(MailHeaderParameters, BoundariesAndCharsetsReadFromTheUnfoldedValueUpToTheC
     }
 }
 
+// File names are read by the same rule: from the unfolded value, a quoted one up to its closing
+// quote, an unquoted one up to another parameter written without its ';'.
+TEST(MailHeaderParameters, FileNamesReadAsTheOtherParameters)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"attachment; filename=a.pdf size=3", u"a.pdf"_s},
+        {"attachment; filename=a.pdf (scanned)", u"a.pdf"_s},
+        {"attachment; filename=\"a.pdf\" size=3", u"a.pdf"_s},
+        {"attachment;\r\n filename=\"Quote\r\n 2026.pdf\"", u"Quote 2026.pdf"_s},
+        // a blank inside an unquoted name, as the program that wrote it means it
+        {"attachment; filename=Quote 2026.pdf", u"Quote 2026.pdf"_s},
+    };
+    const QByteArray pdf = "%PDF-1.4 w2";
+    for (const auto& [disposition, name] : cases) {
+        const QByteArray letter =
+            "From: a@pelto.test\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
+            "Content-Type: text/plain\r\n\r\nw1\r\n--B\r\nContent-Type: application/pdf\r\n"
+            "Content-Disposition: " +
+            disposition + "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + pdf.toBase64() + "\r\n--B--\r\n";
+        EXPECT_EQ(PartsRead(ParseMailMessage(letter)),
+                  "text w1 | file " + name.toStdString() + ' ' + pdf.toStdString())
+            << disposition.toStdString();
+    }
+}
+
 // The sender's address as Python's address parser reads the first mailbox of From (the
 // expectations are its reading), but that a name alone is no address: "Zhang San" names no
 // sender, and of a list that begins with one the first address counts.

@@ -195,7 +195,7 @@ QByteArray Unfolded(QByteArrayView value)
 // A token of an address list: a word (a run of characters up to a blank, a comment, a quoted
 // string or one of RFC 5322's specials), a quoted string (its text, its escapes undone), a domain
 // literal ("[…]" as written) or one of the specials "<>@,;:."; `spaced` when a blank or a comment
-// stands before it.
+// stands before it. Its text is valid until the next token is read.
 struct AddressToken
 {
     enum class Kind
@@ -206,7 +206,7 @@ struct AddressToken
         Special
     };
     Kind kind = Kind::Word;
-    QByteArray text;
+    QByteArrayView text;
     bool spaced = false;
 
     bool Is(char special) const { return kind == Kind::Special && text.front() == special; }
@@ -224,7 +224,6 @@ public:
     {
         const qsizetype n = m_list.size();
         token->spaced = false;
-        token->text.clear();
         while (m_at < n && (IsWhite(m_list[m_at]) || m_list[m_at] == '(')) {
             if (m_list[m_at] == '(')
                 SkipComment();
@@ -237,21 +236,23 @@ public:
         const char c = m_list[m_at];
         if (c == '"') {
             token->kind = AddressToken::Kind::Quoted;
+            m_quoted.resize(0);
             for (++m_at; m_at < n && m_list[m_at] != '"'; ++m_at) {
                 if (m_list[m_at] == '\\' && m_at + 1 < n)
                     ++m_at;
-                token->text += m_list[m_at];
+                m_quoted += m_list[m_at];
             }
+            token->text = m_quoted;
             m_at = std::min(m_at + 1, n);
         } else if (c == '[') {
             const qsizetype close = m_list.indexOf(']', m_at);
             const qsizetype end = close < 0 ? n : close + 1;
             token->kind = AddressToken::Kind::Literal;
-            token->text = m_list.sliced(m_at, end - m_at).toByteArray();
+            token->text = m_list.sliced(m_at, end - m_at);
             m_at = end;
         } else if (QByteArrayView("<>@,;:.").contains(c)) {
             token->kind = AddressToken::Kind::Special;
-            token->text = QByteArray(1, c);
+            token->text = m_list.sliced(m_at, 1);
             ++m_at;
         } else {
             const qsizetype begin = m_at;
@@ -259,7 +260,7 @@ public:
                    !QByteArrayView("()<>@,;:\".[").contains(m_list[m_at]))
                 ++m_at;
             token->kind = AddressToken::Kind::Word;
-            token->text = m_list.sliced(begin, m_at - begin).toByteArray();
+            token->text = m_list.sliced(begin, m_at - begin);
         }
         return true;
     }
@@ -283,65 +284,107 @@ private:
 
     QByteArrayView m_list;
     qsizetype m_at = 0;
+    QByteArray m_quoted; // the text of the last quoted string
 };
 
-// Whether a token begins a run of its own: a piece with a blank before it after another piece
-// ("Zhang San": two runs; "zhang . san": one).
-bool BeginsRun(const std::vector<AddressToken>& tokens, size_t i)
+// One mailbox of an address list read token by token (outside angle brackets, or inside them
+// after a route): its address is "local@domain", the run of pieces and dots before its first "@"
+// and the one after it, a run ending where a piece follows another after a blank ("Zhang San" is
+// two runs, "zhang . san" one). A mailbox without "@" is the address of a local mailbox when it is
+// one word ("MAILER-DAEMON"), and a name alone, no address, when it is more ("Zhang San"). It keeps
+// the texts of its runs alone, whatever the number of its tokens.
+class CMailbox
 {
-    return i > 0 && tokens[i].IsPiece() && tokens[i - 1].IsPiece() && tokens[i].spaced;
-}
-
-// The text of the pieces and dots [begin, end) of an address: a local part with a quoted string
-// in it is written without quotes where it needs none ("zhang"@x.cn is zhang@x.cn), as Python
-// writes an address it read.
-QByteArray AddressText(const std::vector<AddressToken>& tokens, size_t begin, size_t end)
-{
-    QByteArray text;
-    bool quoted = false;
-    for (size_t i = begin; i < end; ++i) {
-        text += tokens[i].text;
-        quoted = quoted || tokens[i].kind == AddressToken::Kind::Quoted;
-    }
-    const bool needsQuotes = std::any_of(text.begin(), text.end(), [](char c) {
-        return IsWhite(c) || QByteArrayView("()<>@,;:\\\"[]").contains(c);
-    });
-    if (!quoted || !needsQuotes)
-        return text;
-    return '"' + text.replace('\\', "\\\\").replace('"', "\\\"") + '"';
-}
-
-// The address of one mailbox's tokens (outside angle brackets, or inside them after a route):
-// "local@domain", the run of pieces and dots before its "@" and the one after it; a mailbox
-// without "@" is the address of a local mailbox when it is one word ("MAILER-DAEMON"), and a
-// name alone, no address, when it is more ("Zhang San"). Empty when it holds no address.
-QByteArray MailboxAddress(const std::vector<AddressToken>& tokens)
-{
-    const auto at =
-        std::find_if(tokens.begin(), tokens.end(), [](const AddressToken& t) { return t.Is('@'); });
-    if (at == tokens.end()) {
-        const bool oneWord = std::all_of(tokens.begin(), tokens.end(), [](const AddressToken& t) {
-            return t.kind == AddressToken::Kind::Word || t.Is('.');
-        });
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            if (BeginsRun(tokens, i))
-                return {};
+public:
+    void Add(const AddressToken& token)
+    {
+        if (token.Is('@')) {
+            if (m_at) {
+                m_domainEnded = true; // a second "@"
+                return;
+            }
+            m_at = true;
+            m_local = m_run.Text();
+            m_run.Clear();
+            m_lastPiece = false;
+            return;
         }
-        return oneWord ? AddressText(tokens, 0, tokens.size()) : QByteArray();
+        if (!token.IsPiece() && !token.Is('.'))
+            return;
+        const bool beginsRun = token.IsPiece() && token.spaced && m_lastPiece;
+        m_lastPiece = token.IsPiece();
+        if (m_at) {
+            m_domainEnded = m_domainEnded || beginsRun;
+            if (!m_domainEnded)
+                m_run.Add(token);
+            return;
+        }
+        if (beginsRun || m_runs == 0) {
+            ++m_runs;
+            m_run.Clear();
+        }
+        m_run.Add(token);
     }
-    const size_t atIndex = size_t(at - tokens.begin());
-    size_t localBegin = atIndex;
-    while (localBegin > 0 && (tokens[localBegin - 1].IsPiece() || tokens[localBegin - 1].Is('.')) &&
-           !(localBegin < atIndex && BeginsRun(tokens, localBegin)))
-        --localBegin;
-    size_t domainEnd = atIndex + 1;
-    while (domainEnd < tokens.size() && (tokens[domainEnd].IsPiece() || tokens[domainEnd].Is('.')) &&
-           !(domainEnd > atIndex + 1 && BeginsRun(tokens, domainEnd)))
-        ++domainEnd;
-    if (localBegin == atIndex || domainEnd == atIndex + 1)
-        return {};
-    return AddressText(tokens, localBegin, atIndex) + '@' + AddressText(tokens, atIndex + 1, domainEnd);
-}
+
+    // Empty again, for the next mailbox (keeping what it allocated).
+    void Clear()
+    {
+        m_run.Clear();
+        m_runs = 0;
+        m_lastPiece = false;
+        m_at = false;
+        m_local.resize(0);
+        m_domainEnded = false;
+    }
+
+    // Its address; empty when it holds none.
+    QByteArray Address() const
+    {
+        if (m_at)
+            return m_local.isEmpty() || m_run.text.isEmpty() ? QByteArray() : m_local + '@' + m_run.Text();
+        return m_runs == 1 && m_run.wordsOnly ? m_run.text : QByteArray();
+    }
+
+private:
+    struct Run
+    {
+        QByteArray text;
+        bool quoted = false;   // a quoted string is in it
+        bool wordsOnly = true; // only words and dots
+
+        void Clear()
+        {
+            text.resize(0);
+            quoted = false;
+            wordsOnly = true;
+        }
+        void Add(const AddressToken& token)
+        {
+            text += token.text;
+            quoted = quoted || token.kind == AddressToken::Kind::Quoted;
+            wordsOnly = wordsOnly && (token.kind == AddressToken::Kind::Word || token.Is('.'));
+        }
+        // A local part with a quoted string in it written without quotes where it needs none
+        // ("zhang"@x.cn is zhang@x.cn), as Python writes an address it read.
+        QByteArray Text() const
+        {
+            const bool needsQuotes = std::any_of(text.begin(), text.end(), [](char c) {
+                return IsWhite(c) || QByteArrayView("()<>@,;:\\\"[]").contains(c);
+            });
+            if (!quoted || !needsQuotes)
+                return text;
+            QByteArray out = text;
+            return '"' + out.replace('\\', "\\\\").replace('"', "\\\"") + '"';
+        }
+    };
+
+    Run m_run;      // the run being read: before the "@" the last, after it the domain
+    int m_runs = 0; // the runs before the "@"
+    bool m_lastPiece = false;
+    bool m_at = false;
+    QByteArray m_local;
+    bool m_domainEnded = false;
+};
 
 // The address of the first mailbox of an address list ("Name <a@b>", "a@b (Name)", a group
 // "team: a@b, c@d;"), as Python's email package reads addresses: comments and the blanks around
@@ -352,46 +395,43 @@ QByteArray FirstAddress(QByteArrayView list)
 {
     const QByteArray unfolded = Unfolded(list);
     CAddressTokens reader(unfolded);
-    std::vector<AddressToken> mailbox; // its tokens outside angle brackets
-    std::vector<AddressToken> angle;   // and inside them
+    CMailbox mailbox; // outside angle brackets
+    CMailbox angle;   // inside them
     bool inAngle = false;
-    bool angled = false; // it had angle brackets, empty ones
-    const auto angleAddress = [&angle]() {
-        const auto route =
-            std::find_if(angle.rbegin(), angle.rend(), [](const AddressToken& t) { return t.Is(':'); });
-        return MailboxAddress(std::vector<AddressToken>(route.base(), angle.end()));
-    };
+    bool angled = false; // the mailbox had angle brackets, empty ones
     AddressToken token;
     while (reader.Next(&token)) {
         if (inAngle) {
             if (token.Is('>')) {
                 inAngle = false;
-                const QByteArray address = angleAddress();
+                const QByteArray address = angle.Address();
                 if (!address.isEmpty())
                     return address;
                 angled = true;
+            } else if (token.Is(':')) {
+                angle.Clear(); // "<@relay:a@b>": a route before the address
             } else {
-                angle.push_back(token);
+                angle.Add(token);
             }
         } else if (token.Is('<')) {
             inAngle = true;
-            angle.clear();
+            angle.Clear();
         } else if (token.Is(',') || token.Is(';') || token.Is(':')) {
             // the end of a mailbox, or a group's name before its mailboxes
             if (!token.Is(':') && !angled) {
-                const QByteArray address = MailboxAddress(mailbox);
+                const QByteArray address = mailbox.Address();
                 if (!address.isEmpty())
                     return address;
             }
-            mailbox.clear();
+            mailbox.Clear();
             angled = false;
-        } else if (!token.Is('>')) {
-            mailbox.push_back(token);
+        } else {
+            mailbox.Add(token);
         }
     }
     if (inAngle)
-        return angleAddress();
-    return angled ? QByteArray() : MailboxAddress(mailbox);
+        return angle.Address();
+    return angled ? QByteArray() : mailbox.Address();
 }
 
 // The date of a Date field as mail programs write it ("Fri, 1 Mar 2024 09:30:00 +0800",
@@ -479,7 +519,8 @@ QDateTime ReadDate(QByteArrayView value)
 // zone, in UTC. Invalid when it reads none.
 QDateTime LooseDate(QByteArrayView value)
 {
-    const QByteArray text = Unfolded(value);
+    // GMime keeps every word of what it reads: a date is read from its first kilobyte
+    const QByteArray text = Unfolded(value.first(std::min<qsizetype>(value.size(), 1024)));
     GDateTime* read = g_mime_utils_header_decode_date(text.constData());
     if (!read)
         return {};
