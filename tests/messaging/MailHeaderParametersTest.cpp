@@ -151,6 +151,9 @@ TEST(MailHeaderParameters, TheSenderIsTheFirstAddressAsPythonReadsAddresses)
         {"undisclosed-recipients:;", QString()},
         {"zhang@example.cn; li@x.cn", u"zhang@example.cn"_s},
         {", , zhang@x.cn", u"zhang@x.cn"_s},
+        // a ")" without its "(" (Python takes "Zhang" for the address)
+        {"Zhang) <zhang@x.cn>", u"zhang@x.cn"_s},
+        {")zhang@x.cn", u")zhang@x.cn"_s},
     };
     for (const auto& [from, address] : senders) {
         const ParsedMail mail = ParseMailMessage("From: " + from + "\r\nSubject: s\r\n\r\nw1\r\n");

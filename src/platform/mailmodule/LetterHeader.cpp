@@ -193,7 +193,7 @@ QByteArray Unfolded(QByteArrayView value)
 }
 
 // A token of an address list: a word (a run of characters up to a blank, a comment, a quoted
-// string or one of RFC 5322's specials), a quoted string (its text, its escapes undone), a domain
+// string or one of RFC 5322's specials but ")"), a quoted string (its text, its escapes undone), a domain
 // literal ("[…]" as written) or one of the specials "<>@,;:."; `spaced` when a blank or a comment
 // stands before it. Its text is valid until the next token is read.
 struct AddressToken
@@ -256,8 +256,9 @@ public:
             ++m_at;
         } else {
             const qsizetype begin = m_at;
+            // (a ")" without its "(" is a character of the word it stands in)
             while (m_at < n && !IsWhite(m_list[m_at]) &&
-                   !QByteArrayView("()<>@,;:\".[").contains(m_list[m_at]))
+                   !QByteArrayView("(<>@,;:\".[").contains(m_list[m_at]))
                 ++m_at;
             token->kind = AddressToken::Kind::Word;
             token->text = m_list.sliced(begin, m_at - begin);
