@@ -5,9 +5,12 @@
 
 #include <QTimeZone>
 
+#include <gmime/gmime.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -44,18 +47,6 @@ QByteArray FirstItem(QByteArrayView value)
     return Stripped(semicolon < 0 ? value : value.first(semicolon)).toByteArray().toLower();
 }
 
-// A parameter's value without its quotes: "…" with its escapes undone, or <…>.
-QByteArray Unquoted(QByteArrayView value)
-{
-    if (value.size() > 1 && value.front() == '"' && value.back() == '"') {
-        QByteArray out = value.sliced(1, value.size() - 2).toByteArray();
-        return out.replace("\\\\", "\\").replace("\\\"", "\"");
-    }
-    if (value.size() > 1 && value.front() == '<' && value.back() == '>')
-        return value.sliced(1, value.size() - 2).toByteArray();
-    return value.toByteArray();
-}
-
 // "%XX" escapes as their bytes; a "%" without two hex digits stays as written.
 QByteArray PercentDecoded(QByteArrayView text)
 {
@@ -73,33 +64,90 @@ QByteArray PercentDecoded(QByteArrayView text)
     return out;
 }
 
-// The items of a value between its ";"s, as Python's email package splits them: a ";" inside a
-// quoted string (an odd number of quotes before it in its item, an escaped quote not counted)
-// splits nothing. Each item stripped; "name = value" written "name=value", its name in lower case.
-std::vector<std::pair<QByteArray, QByteArray>> Items(QByteArrayView value)
+// Where the next ";" that no quoted string holds stands in `value` from `at` (an escaped quote
+// not counted); the value's end when there is none.
+qsizetype NextSemicolon(QByteArrayView value, qsizetype at)
 {
-    std::vector<std::pair<QByteArray, QByteArray>> items;
+    bool quoted = false;
+    for (; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == ';' && !quoted)
+            break;
+        if (c == '\\' && quoted)
+            ++at;
+        else if (c == '"')
+            quoted = !quoted;
+    }
+    return std::min(at, value.size());
+}
+
+// Whether `value` at `at` begins another parameter, "name=", written without the ";" before it.
+bool BeginsParameter(QByteArrayView value, qsizetype at)
+{
+    qsizetype end = at;
+    while (end < value.size() && !IsBlank(value[end]) && !QByteArrayView("=;\"()").contains(value[end]))
+        ++end;
+    return end > at && end < value.size() && value[end] == '=';
+}
+
+// One item of a value between its ";"s: a parameter's name in lower case and its value, its quotes
+// and escapes undone; or an item without "=" (the type), as written, with an empty value.
+struct Item
+{
+    QByteArray name;
+    QByteArray value;
+};
+
+// The items of an unfolded value, as Python's email package reads parameters (its default
+// policy): "name = value" is name and value; a quoted value ends at its closing quote ("\x" reads
+// x; without its closing quote it runs to the value's end), and what follows it up to the next
+// ";" belongs to no parameter. An unquoted value runs to the next ";", as the programs that write
+// one with "=" or a blank in it mean it, but for another parameter or a comment after a blank,
+// written without the ";" before it.
+std::vector<Item> Items(QByteArrayView value)
+{
+    std::vector<Item> items;
+    const qsizetype n = value.size();
     qsizetype at = 0;
     while (true) {
-        qsizetype end = at;
-        bool quoted = false;
-        for (; end < value.size(); ++end) {
-            const char c = value[end];
-            if (c == ';' && (!quoted || end == at))
-                break;
-            if (c == '"' && !(end > at && value[end - 1] == '\\'))
-                quoted = !quoted;
+        qsizetype i = at;
+        while (i < n && value[i] != '=' && value[i] != ';')
+            ++i;
+        if (i >= n || value[i] == ';') {
+            items.push_back({Stripped(value.sliced(at, i - at)).toByteArray(), {}});
+        } else {
+            Item item{Stripped(value.sliced(at, i - at)).toByteArray().toLower(), {}};
+            for (++i; i < n && IsWhite(value[i]);)
+                ++i;
+            if (i < n && value[i] == '"') {
+                for (++i; i < n && value[i] != '"'; ++i) {
+                    if (value[i] == '\\' && i + 1 < n)
+                        ++i;
+                    item.value += value[i];
+                }
+                i = NextSemicolon(value, std::min(i + 1, n));
+            } else {
+                const qsizetype begin = i;
+                while (i < n && value[i] != ';') {
+                    if (!IsBlank(value[i])) {
+                        ++i;
+                        continue;
+                    }
+                    qsizetype next = i;
+                    while (next < n && IsBlank(value[next]))
+                        ++next;
+                    if (next < n && (value[next] == '(' || BeginsParameter(value, next)))
+                        break;
+                    i = next;
+                }
+                item.value = Stripped(value.sliced(begin, i - begin)).toByteArray();
+                i = NextSemicolon(value, i);
+            }
+            items.push_back(std::move(item));
         }
-        const QByteArrayView item = value.sliced(at, end - at);
-        const qsizetype equals = item.indexOf('=');
-        if (equals < 0)
-            items.emplace_back(Stripped(item).toByteArray(), QByteArray());
-        else
-            items.emplace_back(Stripped(item.first(equals)).toByteArray().toLower(),
-                               Stripped(item.sliced(equals + 1)).toByteArray());
-        if (end >= value.size())
+        if (i >= n)
             break;
-        at = end + 1;
+        at = i + 1;
     }
     return items;
 }
@@ -144,61 +192,247 @@ QByteArray Unfolded(QByteArrayView value)
     return out;
 }
 
+// A token of an address list: a word (a run of characters up to a blank, a comment, a quoted
+// string or one of RFC 5322's specials but ")"), a quoted string (its text, its escapes undone), a domain
+// literal ("[…]" as written) or one of the specials "<>@,;:."; `spaced` when a blank or a comment
+// stands before it. Its text is valid until the next token is read.
+struct AddressToken
+{
+    enum class Kind
+    {
+        Word,
+        Quoted,
+        Literal,
+        Special
+    };
+    Kind kind = Kind::Word;
+    QByteArrayView text;
+    bool spaced = false;
+
+    bool Is(char special) const { return kind == Kind::Special && text.front() == special; }
+    // a word, a quoted string or a domain literal: a piece of an address between its dots
+    bool IsPiece() const { return kind != Kind::Special; }
+};
+
+// The tokens of an unfolded address list, one after another; comments are left out.
+class CAddressTokens
+{
+public:
+    explicit CAddressTokens(QByteArrayView list) : m_list(list) {}
+
+    bool Next(AddressToken* token)
+    {
+        const qsizetype n = m_list.size();
+        token->spaced = false;
+        while (m_at < n && (IsWhite(m_list[m_at]) || m_list[m_at] == '(')) {
+            if (m_list[m_at] == '(')
+                SkipComment();
+            else
+                ++m_at;
+            token->spaced = true;
+        }
+        if (m_at >= n)
+            return false;
+        const char c = m_list[m_at];
+        if (c == '"') {
+            token->kind = AddressToken::Kind::Quoted;
+            m_quoted.resize(0);
+            for (++m_at; m_at < n && m_list[m_at] != '"'; ++m_at) {
+                if (m_list[m_at] == '\\' && m_at + 1 < n)
+                    ++m_at;
+                m_quoted += m_list[m_at];
+            }
+            token->text = m_quoted;
+            m_at = std::min(m_at + 1, n);
+        } else if (c == '[') {
+            const qsizetype close = m_list.indexOf(']', m_at);
+            const qsizetype end = close < 0 ? n : close + 1;
+            token->kind = AddressToken::Kind::Literal;
+            token->text = m_list.sliced(m_at, end - m_at);
+            m_at = end;
+        } else if (QByteArrayView("<>@,;:.").contains(c)) {
+            token->kind = AddressToken::Kind::Special;
+            token->text = m_list.sliced(m_at, 1);
+            ++m_at;
+        } else {
+            const qsizetype begin = m_at;
+            // (a ")" without its "(" is a character of the word it stands in)
+            while (m_at < n && !IsWhite(m_list[m_at]) &&
+                   !QByteArrayView("(<>@,;:\".[").contains(m_list[m_at]))
+                ++m_at;
+            token->kind = AddressToken::Kind::Word;
+            token->text = m_list.sliced(begin, m_at - begin);
+        }
+        return true;
+    }
+
+private:
+    // From a "(" past its ")", comments inside it and escaped characters included.
+    void SkipComment()
+    {
+        int depth = 0;
+        for (; m_at < m_list.size(); ++m_at) {
+            const char c = m_list[m_at];
+            if (c == '\\')
+                ++m_at;
+            else if (c == '(')
+                ++depth;
+            else if (c == ')' && --depth == 0)
+                break;
+        }
+        m_at = std::min(m_at + 1, m_list.size());
+    }
+
+    QByteArrayView m_list;
+    qsizetype m_at = 0;
+    QByteArray m_quoted; // the text of the last quoted string
+};
+
+// One mailbox of an address list read token by token (outside angle brackets, or inside them
+// after a route): its address is "local@domain", the run of pieces and dots before its first "@"
+// and the one after it, a run ending where a piece follows another after a blank ("Zhang San" is
+// two runs, "zhang . san" one). A mailbox without "@" is the address of a local mailbox when it is
+// one word ("MAILER-DAEMON"), and a name alone, no address, when it is more ("Zhang San"). It keeps
+// the texts of its runs alone, whatever the number of its tokens.
+class CMailbox
+{
+public:
+    void Add(const AddressToken& token)
+    {
+        if (token.Is('@')) {
+            if (m_at) {
+                m_domainEnded = true; // a second "@"
+                return;
+            }
+            m_at = true;
+            m_local = m_run.Text();
+            m_run.Clear();
+            m_lastPiece = false;
+            return;
+        }
+        if (!token.IsPiece() && !token.Is('.'))
+            return;
+        const bool beginsRun = token.IsPiece() && token.spaced && m_lastPiece;
+        m_lastPiece = token.IsPiece();
+        if (m_at) {
+            m_domainEnded = m_domainEnded || beginsRun;
+            if (!m_domainEnded)
+                m_run.Add(token);
+            return;
+        }
+        if (beginsRun || m_runs == 0) {
+            ++m_runs;
+            m_run.Clear();
+        }
+        m_run.Add(token);
+    }
+
+    // Empty again, for the next mailbox (keeping what it allocated).
+    void Clear()
+    {
+        m_run.Clear();
+        m_runs = 0;
+        m_lastPiece = false;
+        m_at = false;
+        m_local.resize(0);
+        m_domainEnded = false;
+    }
+
+    // Its address; empty when it holds none.
+    QByteArray Address() const
+    {
+        if (m_at)
+            return m_local.isEmpty() || m_run.text.isEmpty() ? QByteArray() : m_local + '@' + m_run.Text();
+        return m_runs == 1 && m_run.wordsOnly ? m_run.text : QByteArray();
+    }
+
+private:
+    struct Run
+    {
+        QByteArray text;
+        bool quoted = false;   // a quoted string is in it
+        bool wordsOnly = true; // only words and dots
+
+        void Clear()
+        {
+            text.resize(0);
+            quoted = false;
+            wordsOnly = true;
+        }
+        void Add(const AddressToken& token)
+        {
+            text += token.text;
+            quoted = quoted || token.kind == AddressToken::Kind::Quoted;
+            wordsOnly = wordsOnly && (token.kind == AddressToken::Kind::Word || token.Is('.'));
+        }
+        // A local part with a quoted string in it written without quotes where it needs none
+        // ("zhang"@x.cn is zhang@x.cn), as Python writes an address it read.
+        QByteArray Text() const
+        {
+            const bool needsQuotes = std::any_of(text.begin(), text.end(), [](char c) {
+                return IsWhite(c) || QByteArrayView("()<>@,;:\\\"[]").contains(c);
+            });
+            if (!quoted || !needsQuotes)
+                return text;
+            QByteArray out = text;
+            return '"' + out.replace('\\', "\\\\").replace('"', "\\\"") + '"';
+        }
+    };
+
+    Run m_run;      // the run being read: before the "@" the last, after it the domain
+    int m_runs = 0; // the runs before the "@"
+    bool m_lastPiece = false;
+    bool m_at = false;
+    QByteArray m_local;
+    bool m_domainEnded = false;
+};
+
 // The address of the first mailbox of an address list ("Name <a@b>", "a@b (Name)", a group
-// "team: a@b, c@d;"), as it is written: the one in angle brackets, else the words outside quotes
-// and comments, the one with an "@" of them when there are several.
+// "team: a@b, c@d;"), as Python's email package reads addresses: comments and the blanks around
+// dots and "@" left out, the address in angle brackets where there is one (its route left out),
+// a group's name left out. A mailbox that holds no address (a name alone, "<>") gives way to the
+// next. Empty when none holds one.
 QByteArray FirstAddress(QByteArrayView list)
 {
-    QByteArray bare;
-    const auto addressOfBare = [&bare]() -> QByteArray {
-        const QList<QByteArray> words = bare.simplified().split(' ');
-        for (const QByteArray& word : words) {
-            if (word.contains('@'))
-                return word;
-        }
-        return bare.simplified();
-    };
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        const char c = list[i];
-        if (c == '"') {
-            for (++i; i < list.size() && list[i] != '"'; ++i) {
-                if (list[i] == '\\')
-                    ++i;
+    const QByteArray unfolded = Unfolded(list);
+    CAddressTokens reader(unfolded);
+    CMailbox mailbox; // outside angle brackets
+    CMailbox angle;   // inside them
+    bool inAngle = false;
+    bool angled = false; // the mailbox had angle brackets, empty ones
+    AddressToken token;
+    while (reader.Next(&token)) {
+        if (inAngle) {
+            if (token.Is('>')) {
+                inAngle = false;
+                const QByteArray address = angle.Address();
+                if (!address.isEmpty())
+                    return address;
+                angled = true;
+            } else if (token.Is(':')) {
+                angle.Clear(); // "<@relay:a@b>": a route before the address
+            } else {
+                angle.Add(token);
             }
-            bare += ' ';
-        } else if (c == '(') {
-            int depth = 1;
-            for (++i; i < list.size() && depth > 0; ++i) {
-                if (list[i] == '\\')
-                    ++i;
-                else if (list[i] == '(')
-                    ++depth;
-                else if (list[i] == ')')
-                    --depth;
+        } else if (token.Is('<')) {
+            inAngle = true;
+            angle.Clear();
+        } else if (token.Is(',') || token.Is(';') || token.Is(':')) {
+            // the end of a mailbox, or a group's name before its mailboxes
+            if (!token.Is(':') && !angled) {
+                const QByteArray address = mailbox.Address();
+                if (!address.isEmpty())
+                    return address;
             }
-            --i;
-            bare += ' ';
-        } else if (c == '<') {
-            const qsizetype close = list.indexOf('>', i + 1);
-            QByteArrayView address = list.sliced(i + 1, (close < 0 ? list.size() : close) - i - 1);
-            const qsizetype route = address.lastIndexOf(':'); // "<@relay:a@b>"
-            if (route >= 0)
-                address = address.sliced(route + 1);
-            const QByteArray found = address.toByteArray().simplified().replace(" ", "");
-            if (!found.isEmpty())
-                return found;
-            bare.clear();
-            i = close < 0 ? list.size() : close;
-        } else if (c == ',' || c == ';' || c == ':') {
-            // the end of an address, or a group's name before its mailboxes
-            if (c != ':' && !addressOfBare().isEmpty())
-                return addressOfBare();
-            bare.clear();
+            mailbox.Clear();
+            angled = false;
         } else {
-            bare += c;
+            mailbox.Add(token);
         }
     }
-    return addressOfBare();
+    if (inAngle)
+        return angle.Address();
+    return angled ? QByteArray() : mailbox.Address();
 }
 
 // The date of a Date field as mail programs write it ("Fri, 1 Mar 2024 09:30:00 +0800",
@@ -281,6 +515,22 @@ QDateTime ReadDate(QByteArrayView value)
     return QDateTime(date, time, QTimeZone(std::clamp(offset, -14 * 60, 14 * 60) * 60));
 }
 
+// A date mail programs write outside RFC 5322 ("2026-12-07 09:30:00", "12/07/2026 09:30",
+// "07-Dec-2026 09:30", a date without its time), as GMime's lenient reading takes it; without a
+// zone, in UTC. Invalid when it reads none.
+QDateTime LooseDate(QByteArrayView value)
+{
+    // GMime keeps every word of what it reads: a date is read from its first kilobyte
+    const QByteArray text = Unfolded(value.first(std::min<qsizetype>(value.size(), 1024)));
+    GDateTime* read = g_mime_utils_header_decode_date(text.constData());
+    if (!read)
+        return {};
+    const QDateTime date = QDateTime::fromSecsSinceEpoch(
+        g_date_time_to_unix(read), QTimeZone(int(g_date_time_get_utc_offset(read) / G_TIME_SPAN_SECOND)));
+    g_date_time_unref(read);
+    return date;
+}
+
 } // namespace
 
 void CLetterHeader::AddLine(QByteArrayView line)
@@ -332,29 +582,23 @@ QByteArray ContentTypeOf(const CLetterHeader& header, QByteArrayView defaultType
 
 std::optional<QByteArray> ParameterBytes(QByteArrayView value, QByteArrayView name)
 {
-    const auto items = Items(value);
-    // the type itself counts as a parameter of its own, and then each plain one, in their order
+    const std::vector<Item> items = Items(Unfolded(value));
+    // the first of the name counts: a plain one (the type itself counts as a parameter of its
+    // own), or RFC 2231's pieces where the first of them stands
+    std::vector<std::pair<int, QByteArray>> pieces;
+    bool extended = false;
     for (size_t i = 0; i < items.size(); ++i) {
         QByteArrayView pieceName;
         int number = 0;
         bool encoded = false;
-        if (i > 0 && IsPiece(items[i].first, &pieceName, &number, &encoded))
-            continue;
-        if (SameName(items[i].first, name))
-            return Unquoted(items[i].second);
-    }
-    // then RFC 2231's pieces of the name, in the order of their numbers
-    std::vector<std::pair<int, QByteArray>> pieces;
-    bool extended = false;
-    for (size_t i = 1; i < items.size(); ++i) {
-        QByteArrayView pieceName;
-        int number = 0;
-        bool encoded = false;
-        if (!IsPiece(items[i].first, &pieceName, &number, &encoded) || !SameName(pieceName, name))
-            continue;
-        const QByteArray piece = Unquoted(items[i].second);
-        pieces.emplace_back(number, encoded ? PercentDecoded(piece) : piece);
-        extended = extended || encoded;
+        if (i > 0 && IsPiece(items[i].name, &pieceName, &number, &encoded)) {
+            if (!SameName(pieceName, name))
+                continue;
+            pieces.emplace_back(number, encoded ? PercentDecoded(items[i].value) : items[i].value);
+            extended = extended || encoded;
+        } else if (pieces.empty() && SameName(items[i].name, name)) {
+            return items[i].value;
+        }
     }
     if (pieces.empty())
         return std::nullopt;
@@ -461,5 +705,10 @@ QString SenderAddressOf(const CLetterHeader& header)
 QDateTime DateOf(const CLetterHeader& header)
 {
     const std::optional<QByteArrayView> value = header.Value("Date");
-    return value ? ReadDate(*value) : QDateTime();
+    if (!value)
+        return {};
+    QDateTime date = ReadDate(*value);
+    if (!date.isValid())
+        date = LooseDate(*value);
+    return date;
 }

@@ -14,7 +14,8 @@
 // no field before it, a field without a name (a line that begins with its colon) and a mailbox
 // line ("From " and the sender's envelope) hold no field. Of two fields of one name the first
 // counts. Its values are read here, by this program alone, in one pass over their bytes however
-// long: the words and parameters through MailHeaderWords.h.
+// long: the words and parameters through MailHeaderWords.h; only a date that is no RFC 5322 date
+// is read by GMime, as mail programs read such dates.
 
 class CLetterHeader
 {
@@ -42,9 +43,11 @@ private:
 // when it has none, "text/plain" when that is no type and subtype.
 QByteArray ContentTypeOf(const CLetterHeader& header, QByteArrayView defaultType);
 
-// A parameter of a value such as Content-Type's ("boundary", "charset"), as its bytes: the first
-// of the name (in any case), unquoted, or the pieces RFC 2231 writes it in, joined and their
-// escapes undone; nothing when the value does not carry it.
+// A parameter of a value such as Content-Type's ("boundary", "charset"), as its bytes, read from
+// the unfolded value as Python's email package reads it with its default policy: the first of the
+// name (in any case), a quoted value up to its closing quote and unquoted, an unquoted one up to
+// the next ";" or another parameter written without it, or the pieces RFC 2231 writes it in,
+// joined and their escapes undone; nothing when the value does not carry it.
 std::optional<QByteArray> ParameterBytes(QByteArrayView value, QByteArrayView name);
 
 // A multipart's boundary: its parameter, blanks after it left out (it may be left empty);
@@ -71,7 +74,8 @@ enum class TransferEncoding
 TransferEncoding TransferEncodingOf(const CLetterHeader& header);
 
 // Of the letter's own header: its subject (decoded, on one line), the address of its first sender
-// ("zhang@x.cn", empty when it names none), its date (invalid when it has none that reads).
+// as Python reads addresses ("zhang@x.cn"; empty when it names none, or only a name), its date
+// (invalid when it has none that reads; one written as numbers, "2026-12-07 09:30:00", reads too).
 QString SubjectOf(const CLetterHeader& header);
 QString SenderAddressOf(const CLetterHeader& header);
 QDateTime DateOf(const CLetterHeader& header);

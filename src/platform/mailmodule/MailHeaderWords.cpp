@@ -174,9 +174,31 @@ struct Parameter
     QByteArray value;
 };
 
+// Where an unquoted value written from `begin` up to the ';' at `end` ends: at a blank that
+// another parameter ("name=") or a comment follows, written without the ';' before it, as
+// Python's email package reads it; else at `end` (a blank or "=" inside it stays, as the programs
+// that write one mean it).
+qsizetype UnquotedEnd(const QByteArray& value, qsizetype begin, qsizetype end)
+{
+    for (qsizetype i = begin; i < end; ++i) {
+        if (!IsBlank(value[i]))
+            continue;
+        qsizetype next = i;
+        while (next < end && IsBlank(value[next]))
+            ++next;
+        qsizetype name = next;
+        while (name < end && !IsBlank(value[name]) && !QByteArrayView("=\"()").contains(value[name]))
+            ++name;
+        if (next < end && (value[next] == '(' || (name > next && name < end && value[name] == '=')))
+            return i;
+        i = next - 1;
+    }
+    return end;
+}
+
 // The parameters of a value ("attachment; filename=\"a.pdf\"; size=3"), after the first ';'.
 // A quoted value keeps its ';' and reads "\x" as x; a value without its closing quote runs to
-// the end; an unquoted one to the next ';'.
+// the end; an unquoted one to the next ';' (UnquotedEnd).
 std::vector<Parameter> Parameters(const QByteArray& value)
 {
     std::vector<Parameter> parameters;
@@ -220,7 +242,7 @@ std::vector<Parameter> Parameters(const QByteArray& value)
             const qsizetype valueBegin = i;
             while (i < n && value[i] != ';')
                 ++i;
-            parameter.value = value.mid(valueBegin, i - valueBegin).trimmed();
+            parameter.value = value.mid(valueBegin, UnquotedEnd(value, valueBegin, i) - valueBegin).trimmed();
         }
         parameters.push_back(std::move(parameter));
     }
