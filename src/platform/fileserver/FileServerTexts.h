@@ -6,10 +6,13 @@
 #include <QStringList>
 
 // The text a file's name is shown by, wherever it is shown (lists, dialogs, messages): a character
-// that draws nothing, or nothing of its own (controls, format characters such as U+FEFF and U+200B,
-// blanks other than the plain and the ideographic one, private-use and unassigned characters, a blank
-// at either end), is shown as its code point in a mark, "‹U+FEFF›", and so is the mark's own opening
-// character; every other character as itself. So two names that differ are seen to differ.
+// that draws nothing, or nothing of its own (controls, format characters such as U+FEFF, U+200B and
+// U+2060, private-use characters and code points kept for such characters, a blank at either end), is
+// shown as its code point in a mark, "‹U+FEFF›", and so is the mark's own opening character. A joiner,
+// a bidi mark, a variation selector or a tag character shows as itself inside the sequence it shapes
+// (between characters that draw), and is marked elsewhere; every character that draws, a blank inside
+// the name and a character newer than the tables at hand included, shows as itself. So names look as
+// typed, and two names that differ by what cannot be seen are seen to differ.
 QString VisibleFileName(const QString& name);
 
 // Names one to a line, as a message box that fits the screen shows them: past the first `most`,
