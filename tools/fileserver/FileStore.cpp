@@ -252,17 +252,30 @@ QString CFileStore::Digest(const StoredName& file)
     return folder.IsOpen() && DigestIn(folder.Get(), file, &digest) ? HexOf(digest) : QString();
 }
 
-CFolderListing CFileStore::ListFolder(const StoredName& folder, int most)
+CFolderListing CFileStore::ListFolder(const StoredName& folder, int most, bool* readable)
 {
+    *readable = true;
     const auto start = std::chrono::steady_clock::now();
     CFd open = OpenFolder(folder.folder, false);
+    if (!open.IsOpen()) {
+        // not there, or a part of it is a file or a link: a folder of no files
+        *readable = errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+        return CFolderListing();
+    }
     struct stat info;
     // The folder's state is taken before its names are read: a change meanwhile shows in the next.
-    if (!open.IsOpen() || ::fstat(open.Get(), &info) != 0)
+    if (::fstat(open.Get(), &info) != 0) {
+        *readable = false;
         return CFolderListing();
+    }
     const int fd = open.Get();
-    std::shared_ptr<const CChosenNames::Names> names =
-        m_chosen.Get(info, most, [fd, most] { return CFolderListing::Choose(fd, most); });
+    std::shared_ptr<const CChosenNames::Names> names;
+    try {
+        names = m_chosen.Get(info, most, [fd, most] { return CFolderListing::Choose(fd, most); });
+    } catch (const CFolderUnreadable&) {
+        *readable = false;
+        return CFolderListing();
+    }
     // The wait for digests ends kDigestWaitMs after the listing began, however long counting took.
     const auto digestsBy = start + std::chrono::milliseconds(kDigestWaitMs);
     return CFolderListing(std::move(open), folder.folder, std::move(names), m_digests, *m_digester,

@@ -103,8 +103,10 @@ public:
     QString Digest(const StoredName& file);
     // The plain files of a folder, at most `most` in name order, counted now (or shared with a
     // listing of the folder as it is now), their entries made as they go out (see CFolderListing).
-    // A folder that is not there (or not a plain folder) has none.
-    CFolderListing ListFolder(const StoredName& folder, int most);
+    // A folder that is not there (or not a plain folder) has none. A folder there that cannot be
+    // read (no descriptor left, no right to read it) is no folder without files: *readable is
+    // cleared, and the listing is empty.
+    CFolderListing ListFolder(const StoredName& folder, int most, bool* readable);
     // How long a digest query waits for a digest not known yet, and a listing (from its start) for
     // those of its entries: well within the client's 2 s for an answer, and within the 1.2 s it
     // waits for the entries once the listing's header has come.

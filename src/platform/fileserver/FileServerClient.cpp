@@ -532,10 +532,15 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
         // A reply that claims more bytes than its header is not understood.
         if (totalLength != kFolderListHeaderSize)
             return Fail(InvalidReplyText(), true);
-        // Any other code is the server's refusal (too busy, or a folder it cannot name): a folder
-        // it did not list is not an empty one.
-        if (code != Code::FolderList)
-            return Fail(FolderListingRefusedText(), false);
+        // Any other code is the server's refusal (too busy, a folder it cannot name, or one it
+        // cannot read): a folder it did not list is not an empty one.
+        if (code != Code::FolderList) {
+            FileServerResult refused = Fail(code == Code::ServerReadFailed ? FolderUnreadableText(folder)
+                                                                           : FolderListingRefusedText(),
+                                            false);
+            refused.refused = true;
+            return refused;
+        }
         return {true, {}};
     }
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)

@@ -25,6 +25,10 @@ struct FileServerResult
     // beside a listing that left nothing out. A delete of such a file is done; a download is not,
     // and its message says that the file is gone.
     bool gone = false;
+    // The server answered a listing but listed nothing: too busy, or a folder it cannot name
+    // ("服务端读取文件列表失败"), or one it cannot read ("服务端的文件夹: …无法读取"). Such a folder is
+    // no empty one.
+    bool refused = false;
     // A listing the server cut at the most entries one carries (kFolderListMost): the folder holds
     // more files, past the ones named. A server that does not say whether it cut a listing that
     // takes every place is taken to have cut it.
@@ -129,7 +133,9 @@ public:
     // The files of a server folder with their digests (the first ones in the server's order when
     // the listing is full). Entries whose names could leave the folder are dropped; the result counts
     // them with those the server left out. Not ok when the server
-    // cannot be reached, refuses the listing (too busy: "服务端读取文件列表失败") or the reply is malformed.
+    // cannot be reached, refuses the listing (too busy: "服务端读取文件列表失败"), cannot read the
+    // folder (no descriptor left, no right to read it: "服务端的文件夹: …无法读取") or the reply is
+    // malformed.
     // A cancel stops the connecting; the reply itself is short and bounded by the reply limit.
     FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
                                       const std::atomic_bool* cancel = nullptr);

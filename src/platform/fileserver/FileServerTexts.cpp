@@ -222,6 +222,12 @@ QString FolderListingRefusedText()
     return QStringLiteral("服务端读取文件列表失败");
 }
 
+QString FolderUnreadableText(const QString& folder)
+{
+    return QStringLiteral("服务端的文件夹: %1无法读取")
+        .arg(folder.isEmpty() ? QStringLiteral("\\") : VisibleFileName(folder));
+}
+
 QString FolderListingFullText()
 {
     return QStringLiteral("文件夹的列表最多只能列出%1个文件, 超出的文件没有列出").arg(kFolderListMost);

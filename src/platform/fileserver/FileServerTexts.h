@@ -25,6 +25,8 @@ QString FormatTransferPercent(double percent);
 // What a listing the server refused says (it answered, but listed nothing: too busy, or a folder
 // it cannot name), so that callers can tell it from a connection that failed.
 QString FolderListingRefusedText();
+// What a listing of a server folder the server cannot read says ("服务端的文件夹: …无法读取").
+QString FolderUnreadableText(const QString& folder);
 
 // Why a server folder, or a file of it, cannot travel on the wire ("文件名无效: …（why）", or
 // "文件夹名无效: …（why）"); empty when they can.
