@@ -91,7 +91,7 @@ public:
     {
         Free,    // nothing has the name; an upload may take it
         Taken,   // something has it, a file, a folder or a link
-        Unusable // a part of the folder is not a plain folder
+        Unusable // a part of the folder is not a plain folder, or is missing and may not be made
     };
     Place Look(const StoredName& file) const;
 
@@ -134,6 +134,11 @@ private:
     // The folder of `parts` below the root, made on the way when `create`; closed (with errno set)
     // when a part is missing or is not a plain folder.
     CFd OpenFolder(const QList<QByteArray>& parts, bool create) const;
+    // Whether a folder of this name may be made: its name is one a new file may have (no control
+    // character). A folder of another name stored before is used, never made.
+    static bool IsNewFolderName(const QByteArray& part);
+    // Whether the folders of `parts` are there or may be made.
+    bool MayMakeFolder(const QList<QByteArray>& parts) const;
     // The digest of a file of an open folder, waiting up to kDigestWaitMs for one not known yet;
     // false when the file is not (or no longer) a plain file there.
     bool DigestIn(int folderFd, const StoredName& file, std::optional<CDigestCache::Digest>* digest);

@@ -199,7 +199,14 @@ QString UploadRefusal(const QString& folder, const QString& name)
         return tooLong;
     if (const QString fault = NewRemoteNameFault(name); !fault.isEmpty())
         return InvalidNameText(name, fault);
-    return InvalidRemoteFolderText(folder);
+    if (QString invalid = InvalidRemoteFolderText(folder); !invalid.isEmpty())
+        return invalid;
+    // the folders an upload may make are named as new files are
+    for (const QString& part : RemoteFolderParts(folder)) {
+        if (const QString fault = NewRemoteNameFault(part); !fault.isEmpty())
+            return QStringLiteral("文件夹名无效: %1（%2）").arg(VisibleFileName(part), fault);
+    }
+    return {};
 }
 
 QStringList UploadableFiles(const QStringList& paths, QString* refused)

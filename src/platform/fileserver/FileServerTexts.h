@@ -33,7 +33,7 @@ QString FolderUnreadableText(const QString& folder);
 QString InvalidRemoteFolderText(const QString& folder);
 QString InvalidRemoteNameText(const QString& folder, const QString& name);
 // Why a file of this name cannot go up into the folder (too long for the server to store, unable to
-// travel, or holding a control character); empty when it can.
+// travel, or the name or a folder's name holding a control character); empty when it can.
 QString UploadRefusal(const QString& folder, const QString& name);
 // The local files of `paths` whose names can go up; the others are named with their reasons in
 // *refused, a message that fits the screen (left empty when every name can go up).
