@@ -34,7 +34,7 @@ private:
 TEST_F(FileLibraryTest, AFolderTheServerMayNotReadIsAnErrorInEveryWindow)
 {
     // a server that may not read a folder its mode forbids, whoever runs it
-    CFileServerProcess server({}, -1, PreloadedInServer(u"pelto_no_read_override"_s));
+    CFileServerProcess server({}, -1, PreloadedInServer(u"pelto_unreadable_folders"_s));
     ASSERT_TRUE(server.Started());
     g_fileServer.SetEndpoint(u"127.0.0.1"_s, server.Port());
     const QString bill = server.Root() + u"/BillInfo/PayRecord_40"_s;

@@ -288,10 +288,9 @@ CFolderListing CFileStore::ListFolder(const StoredName& folder, int most, bool* 
         return CFolderListing();
     }
     const int fd = open.Get();
-    std::shared_ptr<const CChosenNames::Names> names;
-    try {
-        names = m_chosen.Get(info, most, [fd, most] { return CFolderListing::Choose(fd, most); });
-    } catch (const CFolderUnreadable&) {
+    std::shared_ptr<const CChosenNames::Names> names =
+        m_chosen.Get(info, most, [fd, most] { return CFolderListing::Choose(fd, most); });
+    if (names->unreadable) {
         *readable = false;
         return CFolderListing();
     }

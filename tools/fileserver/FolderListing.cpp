@@ -77,8 +77,10 @@ CChosenNames::Names CFolderListing::Choose(int folderFd, int most, size_t slack)
             ++chosen.leftOut;
     });
     // a folder read in part is no folder of fewer files
-    if (!whole)
-        throw CFolderUnreadable();
+    if (!whole) {
+        chosen.unreadable = true;
+        return chosen;
+    }
     bool more = false;
     const std::vector<const char*>& names = smallest.Finish(&more);
     // The word on the files left out takes the last place.

@@ -11,7 +11,6 @@
 #include <chrono>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <vector>
 
 // A folder listing, made as it goes out. The folder's plain files are counted first, so that the
@@ -27,13 +26,6 @@
 // that takes every place says whether it cut names there (PutListingEnd).
 // The count goes out before the entries: a file that goes (or stops being a plain file) after it
 // was counted keeps its place, with no digest, as one deleted just after the listing would.
-// What choosing the names of a folder that cannot be read throws.
-class CFolderUnreadable : public std::runtime_error
-{
-public:
-    CFolderUnreadable() : std::runtime_error("the folder cannot be read") {}
-};
-
 class CFolderListing
 {
 public:
@@ -43,8 +35,8 @@ public:
     // plain files that a client can ask for again, in byte order (the first of them when there are
     // more), and the number of the others, whose word takes the last place when there are any.
     // Chosen in one pass over the folder; each name is told listable from its bytes, and converted
-    // only when they cannot tell. `slack` is that of CSmallestNames. Throws CFolderUnreadable when
-    // the folder cannot be read to its end.
+    // only when they cannot tell. `slack` is that of CSmallestNames. A folder that cannot be read to
+    // its end gives no names, and says so (unreadable).
     static CChosenNames::Names Choose(int folderFd, int most, size_t slack = 0);
     // A listing of the open folder `folder`, whose parts below the root are `parts`, with the
     // names chosen for it. Digests not known yet are waited for until `digestsBy`.

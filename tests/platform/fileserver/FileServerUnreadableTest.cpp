@@ -9,35 +9,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
-#include <set>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The lowest descriptor number the process does not use: with its limit there, it can open nothing.
-rlim_t LowestFreeDescriptor(qint64 pid)
-{
-    std::set<rlim_t> used;
-    for (const QString& fd :
-         QDir(u"/proc/%1/fd"_s.arg(pid)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries))
-        used.insert(fd.toULongLong());
-    rlim_t lowest = 0;
-    while (used.count(lowest) > 0)
-        ++lowest;
-    return lowest;
-}
-
 // How a folder of the server is made unreadable, and made readable again.
 struct Unreadable
 {
     const char* how;
-    std::function<bool(CFileServerProcess& server, const QString& folder)> make;
-    std::function<bool(CFileServerProcess& server, const QString& folder)> undo;
+    std::function<bool(const QString& folder)> make;
+    std::function<bool(const QString& folder)> undo;
 };
 
 } // namespace
@@ -47,31 +32,23 @@ struct Unreadable
 // file stays. Readable again, it lists its file.
 TEST(FileServerUnreadable, AFolderTheServerCannotReadIsAnErrorNeverAnEmptyFolder)
 {
-    rlimit saved{};
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    // while this file exists, the server has no descriptor left for a folder
+    const QString noDescriptors = outside.filePath(u"no-descriptors"_s);
     const Unreadable ways[] = {
         // a server run by root reads every folder: the preload takes that right from it
         {"no right to read it",
-         [](CFileServerProcess&, const QString& folder) {
-             return ::chmod(QFile::encodeName(folder).constData(), 0) == 0;
-         },
-         [](CFileServerProcess&, const QString& folder) {
-             return ::chmod(QFile::encodeName(folder).constData(), 0755) == 0;
-         }},
-        {"no descriptor left",
-         [&saved](CFileServerProcess& server, const QString&) {
-             const auto pid = static_cast<pid_t>(server.ProcessId());
-             if (::prlimit(pid, RLIMIT_NOFILE, nullptr, &saved) != 0)
-                 return false;
-             const rlimit lowered{LowestFreeDescriptor(server.ProcessId()), saved.rlim_max};
-             return ::prlimit(pid, RLIMIT_NOFILE, &lowered, nullptr) == 0;
-         },
-         [&saved](CFileServerProcess& server, const QString&) {
-             return ::prlimit(static_cast<pid_t>(server.ProcessId()), RLIMIT_NOFILE, &saved, nullptr) == 0;
-         }},
+         [](const QString& folder) { return ::chmod(QFile::encodeName(folder).constData(), 0) == 0; },
+         [](const QString& folder) { return ::chmod(QFile::encodeName(folder).constData(), 0755) == 0; }},
+        {"no descriptor left", [&](const QString&) { return WriteAll(noDescriptors, {}); },
+         [&](const QString&) { return QFile::remove(noDescriptors); }},
     };
     for (const Unreadable& way : ways) {
         SCOPED_TRACE(way.how);
-        CFileServerProcess server({}, -1, PreloadedInServer(u"pelto_no_read_override"_s));
+        CFileServerProcess server({}, -1,
+                                  PreloadedInServer(u"pelto_unreadable_folders"_s)
+                                      << u"PELTO_NO_DESCRIPTORS_WHILE="_s + noDescriptors);
         ASSERT_TRUE(server.Started());
         const QString folder = server.Root() + u"/docs"_s;
         ASSERT_TRUE(WriteAll(folder + u"/报价.txt"_s, "quote"));
@@ -79,11 +56,10 @@ TEST(FileServerUnreadable, AFolderTheServerCannotReadIsAnErrorNeverAnEmptyFolder
         ASSERT_TRUE(local.isValid());
         CFileServerClient client(u"127.0.0.1"_s, server.Port());
         std::vector<RemoteFileEntry> entries;
-        // connected before the descriptors run out: the connection is kept
         ASSERT_TRUE(client.ListServerFolder(u"docs"_s, &entries).ok);
         ASSERT_EQ(entries.size(), 1u);
 
-        ASSERT_TRUE(way.make(server, folder));
+        ASSERT_TRUE(way.make(folder));
         const FileServerResult listed = client.ListServerFolder(u"docs"_s, &entries);
         EXPECT_FALSE(listed.ok);
         EXPECT_TRUE(listed.refused);
@@ -103,7 +79,7 @@ TEST(FileServerUnreadable, AFolderTheServerCannotReadIsAnErrorNeverAnEmptyFolder
         EXPECT_FALSE(deleted.gone);
         EXPECT_EQ(deleted.message, u"删除文件失败"_s);
 
-        ASSERT_TRUE(way.undo(server, folder));
+        ASSERT_TRUE(way.undo(folder));
         EXPECT_TRUE(QFile::exists(folder + u"/报价.txt"_s));
         const FileServerResult again = client.ListServerFolder(u"docs"_s, &entries);
         EXPECT_TRUE(again.ok) << again.message.toStdString();
