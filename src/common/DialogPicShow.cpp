@@ -618,7 +618,7 @@ void CDialogPicShow::StartDownloads()
         // A folder the server would not list is no empty one: unless the message names what could
         // not come for it, the job ends as failed, which the user is told once the local pictures
         // show. Other failures that leave nothing of the caller's list behind end the run silently.
-        if (!listing.ok && listing.message == FolderListingRefusedText() && unfetched.isEmpty())
+        if (!listing.ok && listing.refused && unfetched.isEmpty())
             throw std::runtime_error(listing.message.toStdString());
     });
 }

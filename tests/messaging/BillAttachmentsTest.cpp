@@ -439,7 +439,7 @@ TEST_F(FileLibraryTest, BillAttachmentsStoredBeforeAreShownApartAndReachedByThei
     d.OnShowPictures();
     thumbnails.sort();
     EXPECT_EQ(thumbnails, (QStringList{u"‹U+200B›收据.png"_s, u"收据‹U+0085›.png"_s}));
-    EXPECT_EQ(log.Texts(), QStringList{u"服务端已没有以下图片，未能下载：\n旧‹U+00A0›收据.png"_s});
+    EXPECT_EQ(log.Texts(), QStringList{u"服务端已没有以下图片，未能下载：\n旧\u00A0收据.png"_s});
 
     // Downloaded, all at once: the download dialog's rows show the names as the list does.
     const QString target = AppDir() + u"/down"_s;

@@ -43,6 +43,10 @@ std::shared_ptr<const CChosenNames::Names> CChosenNames::Get(const struct stat& 
     try {
         auto names = std::make_shared<const Names>(choose());
         chosen.set_value(names);
+        if (names->unreadable) {
+            std::lock_guard lock(m_mutex);
+            m_entries.remove_if([&key](const Entry& e) { return e.key == key; });
+        }
         return names;
     } catch (...) {
         // those waiting fail as this listing does, and the next listing chooses again

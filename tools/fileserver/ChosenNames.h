@@ -30,6 +30,8 @@ public:
         std::vector<quint32> starts;
         quint64 leftOut = 0;
         bool cut = false;
+        // The folder could not be read to its end (no descriptor left, no right to read it): no names.
+        bool unreadable = false;
         const char* Name(size_t i) const { return text.constData() + starts[i]; }
     };
     using Choose = std::function<Names()>;
@@ -41,7 +43,8 @@ public:
 
     // The names of the folder whose state is `folder` (taken before any choosing) for a listing
     // of at most `most`: those chosen for it already, or those `choose` gives, which listings of it
-    // that ask meanwhile wait for and share. `now` is the time of the asking.
+    // that ask meanwhile wait for and share. `now` is the time of the asking. Names of a folder that
+    // could not be read are not kept: the next listing reads it again.
     std::shared_ptr<const Names> Get(const struct stat& folder, int most, const Choose& choose,
                                      std::time_t now = std::time(nullptr));
 

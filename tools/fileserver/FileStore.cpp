@@ -184,13 +184,30 @@ bool CFileStore::ParseNewFile(const QByteArray& folderWire, const QByteArray& na
     return FromGbkSuperset(nameWire, &name) && IsNewRemoteName(name) && ParseFile(folderWire, nameWire, out);
 }
 
+bool CFileStore::IsNewFolderName(const QByteArray& part)
+{
+    return IsNewRemoteName(QString::fromUtf8(part));
+}
+
+bool CFileStore::MayMakeFolder(const QList<QByteArray>& parts) const
+{
+    // the folders up to the last one that would not be made must be there
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (!IsNewFolderName(parts[i]))
+            kept = i + 1;
+    }
+    return kept == 0 || OpenFolder(parts.mid(0, kept), false).IsOpen();
+}
+
 CFd CFileStore::OpenFolder(const QList<QByteArray>& parts, bool create) const
 {
     CFd folder(::fcntl(m_rootFd.Get(), F_DUPFD_CLOEXEC, 0));
     for (const QByteArray& part : parts) {
         if (!folder.IsOpen())
             break;
-        CFd next = OpenSubfolder(folder.Get(), part.constData(), create);
+        // a folder is made only under a name a new file may have
+        CFd next = OpenSubfolder(folder.Get(), part.constData(), create && IsNewFolderName(part));
         const int error = errno;
         folder = std::move(next);
         errno = error;
@@ -201,8 +218,10 @@ CFd CFileStore::OpenFolder(const QList<QByteArray>& parts, bool create) const
 CFileStore::Place CFileStore::Look(const StoredName& file) const
 {
     const CFd folder = OpenFolder(file.folder, false);
-    if (!folder.IsOpen())
-        return errno == ENOENT ? Place::Free : Place::Unusable; // a missing folder is made by the upload
+    if (!folder.IsOpen()) {
+        // a missing folder is made by the upload, unless its name holds a control character
+        return errno == ENOENT && MayMakeFolder(file.folder) ? Place::Free : Place::Unusable;
+    }
     struct stat info;
     if (::fstatat(folder.Get(), file.name.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0)
         return Place::Taken;
@@ -252,17 +271,29 @@ QString CFileStore::Digest(const StoredName& file)
     return folder.IsOpen() && DigestIn(folder.Get(), file, &digest) ? HexOf(digest) : QString();
 }
 
-CFolderListing CFileStore::ListFolder(const StoredName& folder, int most)
+CFolderListing CFileStore::ListFolder(const StoredName& folder, int most, bool* readable)
 {
+    *readable = true;
     const auto start = std::chrono::steady_clock::now();
     CFd open = OpenFolder(folder.folder, false);
+    if (!open.IsOpen()) {
+        // not there, or a part of it is a file or a link: a folder of no files
+        *readable = errno == ENOENT || errno == ENOTDIR || errno == ELOOP;
+        return CFolderListing();
+    }
     struct stat info;
     // The folder's state is taken before its names are read: a change meanwhile shows in the next.
-    if (!open.IsOpen() || ::fstat(open.Get(), &info) != 0)
+    if (::fstat(open.Get(), &info) != 0) {
+        *readable = false;
         return CFolderListing();
+    }
     const int fd = open.Get();
     std::shared_ptr<const CChosenNames::Names> names =
         m_chosen.Get(info, most, [fd, most] { return CFolderListing::Choose(fd, most); });
+    if (names->unreadable) {
+        *readable = false;
+        return CFolderListing();
+    }
     // The wait for digests ends kDigestWaitMs after the listing began, however long counting took.
     const auto digestsBy = start + std::chrono::milliseconds(kDigestWaitMs);
     return CFolderListing(std::move(open), folder.folder, std::move(names), m_digests, *m_digester,

@@ -91,7 +91,7 @@ public:
     {
         Free,    // nothing has the name; an upload may take it
         Taken,   // something has it, a file, a folder or a link
-        Unusable // a part of the folder is not a plain folder
+        Unusable // a part of the folder is not a plain folder, or is missing and may not be made
     };
     Place Look(const StoredName& file) const;
 
@@ -103,8 +103,10 @@ public:
     QString Digest(const StoredName& file);
     // The plain files of a folder, at most `most` in name order, counted now (or shared with a
     // listing of the folder as it is now), their entries made as they go out (see CFolderListing).
-    // A folder that is not there (or not a plain folder) has none.
-    CFolderListing ListFolder(const StoredName& folder, int most);
+    // A folder that is not there (or not a plain folder) has none. A folder there that cannot be
+    // read (no descriptor left, no right to read it) is no folder without files: *readable is
+    // cleared, and the listing is empty.
+    CFolderListing ListFolder(const StoredName& folder, int most, bool* readable);
     // How long a digest query waits for a digest not known yet, and a listing (from its start) for
     // those of its entries: well within the client's 2 s for an answer, and within the 1.2 s it
     // waits for the entries once the listing's header has come.
@@ -132,6 +134,11 @@ private:
     // The folder of `parts` below the root, made on the way when `create`; closed (with errno set)
     // when a part is missing or is not a plain folder.
     CFd OpenFolder(const QList<QByteArray>& parts, bool create) const;
+    // Whether a folder of this name may be made: its name is one a new file may have (no control
+    // character). A folder of another name stored before is used, never made.
+    static bool IsNewFolderName(const QByteArray& part);
+    // Whether the folders of `parts` are there or may be made.
+    bool MayMakeFolder(const QList<QByteArray>& parts) const;
     // The digest of a file of an open folder, waiting up to kDigestWaitMs for one not known yet;
     // false when the file is not (or no longer) a plain file there.
     bool DigestIn(int folderFd, const StoredName& file, std::optional<CDigestCache::Digest>* digest);

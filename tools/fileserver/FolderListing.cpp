@@ -44,11 +44,12 @@ bool WireNames(const std::vector<const char*>& names, QByteArray* joined, QByteA
     return true;
 }
 
-// Calls visit(name) with the name of each plain file of the open folder (a folder, a link is none).
-template <typename Visit> void ForEachPlainFile(int folderFd, Visit visit)
+// Calls visit(name) with the name of each plain file of the open folder (a folder, a link is none);
+// false when the folder could not be read to its end.
+template <typename Visit> bool ForEachPlainFile(int folderFd, Visit visit)
 {
     // A name the folder tells is a plain file is taken without a look at the file.
-    ForEachEntry(folderFd, [folderFd, &visit](const dirent& entry) {
+    return ForEachEntry(folderFd, [folderFd, &visit](const dirent& entry) {
         struct stat info;
         if (entry.d_type == DT_REG ||
             (entry.d_type == DT_UNKNOWN && IsPlainFile(folderFd, entry.d_name, &info)))
@@ -69,12 +70,17 @@ CChosenNames::Names CFolderListing::Choose(int folderFd, int most, size_t slack)
     // folder gives the first names that can be listed, whatever the others.
     CChosenNames::Names chosen;
     CSmallestNames smallest(most, std::nullopt, slack);
-    ForEachPlainFile(folderFd, [&](const char* name) {
+    const bool whole = ForEachPlainFile(folderFd, [&](const char* name) {
         if (IsSafeRemoteNameUtf8(name))
             smallest.Offer(name);
         else
             ++chosen.leftOut;
     });
+    // a folder read in part is no folder of fewer files
+    if (!whole) {
+        chosen.unreadable = true;
+        return chosen;
+    }
     bool more = false;
     const std::vector<const char*>& names = smallest.Finish(&more);
     // The word on the files left out takes the last place.

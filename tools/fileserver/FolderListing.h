@@ -35,7 +35,8 @@ public:
     // plain files that a client can ask for again, in byte order (the first of them when there are
     // more), and the number of the others, whose word takes the last place when there are any.
     // Chosen in one pass over the folder; each name is told listable from its bytes, and converted
-    // only when they cannot tell. `slack` is that of CSmallestNames.
+    // only when they cannot tell. `slack` is that of CSmallestNames. A folder that cannot be read to
+    // its end gives no names, and says so (unreadable).
     static CChosenNames::Names Choose(int folderFd, int most, size_t slack = 0);
     // A listing of the open folder `folder`, whose parts below the root are `parts`, with the
     // names chosen for it. Digests not known yet are waited for until `digestsBy`.

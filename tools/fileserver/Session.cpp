@@ -432,13 +432,16 @@ bool CSession::HandleListFolder(const FileServerPacket& request)
 {
     StoredName folder;
     const bool named = CFileStore::ParseFolder(request.folder, &folder);
-    CFolderListing listing = named ? m_store.ListFolder(folder, kFolderListMost) : CFolderListing();
+    bool readable = true;
+    CFolderListing listing =
+        named ? m_store.ListFolder(folder, kFolderListMost, &readable) : CFolderListing();
     const int count = listing.Count();
     const qint64 total = kFolderListHeaderSize + qint64(count) * kRemoteFileEntrySize;
     QByteArray header(kFolderListHeaderSize, '\0');
     PutU32(header.data(), static_cast<quint32>(total));
-    // A folder that cannot be named is answered with code 0: nothing listed.
-    PutU16(header.data() + 4, named ? Code::FolderList : 0);
+    // A folder that cannot be named is answered with code 0, one that cannot be read with the code
+    // of a failed read: nothing listed (a client that knows neither code takes both for a refusal).
+    PutU16(header.data() + 4, !named ? 0 : readable ? Code::FolderList : Code::ServerReadFailed);
     PutU16(header.data() + 6, static_cast<quint16>(count));
     // The header goes as soon as the files are counted: the client waits 2 s for it. The entries
     // follow a piece at a time, each made as it goes (the whole reply to a folder of 65,535 files

@@ -63,8 +63,9 @@ inline bool IsPlainFile(int folderFd, const char* name, struct stat* info)
     return ::fstatat(folderFd, name, info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info->st_mode);
 }
 
-// Calls visit(entry) with each entry of an open folder but "." and "..".
-template <typename Visit> void ForEachEntry(int folderFd, Visit visit)
+// Calls visit(entry) with each entry of an open folder but "." and ".."; false when the folder
+// could not be read to its end (no descriptor left, no right to read it, a failing disk).
+template <typename Visit> bool ForEachEntry(int folderFd, Visit visit)
 {
     // A descriptor of its own, which closedir closes: readdir moves its position.
     const int own = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -72,13 +73,20 @@ template <typename Visit> void ForEachEntry(int folderFd, Visit visit)
     if (!dir) {
         if (own >= 0)
             ::close(own);
-        return;
+        return false;
     }
-    while (const dirent* entry = ::readdir(dir)) {
+    for (;;) {
+        // readdir ends the folder and fails alike, with a null: only a failure sets errno
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry)
+            break;
         if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
             visit(*entry);
     }
+    const bool whole = errno == 0;
     ::closedir(dir);
+    return whole;
 }
 
 // A hash of a file's device and inode, for the tables kept by file.

@@ -500,10 +500,11 @@ bool CFileServerClient::GoneFromServer(const QString& folder, const QString& nam
 {
     std::vector<RemoteFileEntry> entries;
     const FileServerResult listed = ListFolderLocked(folder, &entries, cancel);
-    // Only a whole listing tells that a name is not there: past a cut, or among the files a server
-    // left out for their names (one of another version may leave out names it is asked for), the
-    // file may well be there still.
-    if (!listed.ok || listed.full || listed.leftOut > 0)
+    // Past a cut, the file may well be there still. The files a listing leaves out are those whose
+    // names cannot travel, and so none the client can ask for; only a server of the version before
+    // this one also left out names holding a control character, which travel: beside files left out,
+    // such a name may be there still.
+    if (!listed.ok || listed.full || (listed.leftOut > 0 && !IsNewRemoteName(name)))
         return false;
     return std::none_of(entries.cbegin(), entries.cend(),
                         [&name](const RemoteFileEntry& e) { return e.name == name; });
@@ -531,10 +532,15 @@ FileServerResult CFileServerClient::ListFolderLocked(const QString& folder,
         // A reply that claims more bytes than its header is not understood.
         if (totalLength != kFolderListHeaderSize)
             return Fail(InvalidReplyText(), true);
-        // Any other code is the server's refusal (too busy, or a folder it cannot name): a folder
-        // it did not list is not an empty one.
-        if (code != Code::FolderList)
-            return Fail(FolderListingRefusedText(), false);
+        // Any other code is the server's refusal (too busy, a folder it cannot name, or one it
+        // cannot read): a folder it did not list is not an empty one.
+        if (code != Code::FolderList) {
+            FileServerResult refused = Fail(code == Code::ServerReadFailed ? FolderUnreadableText(folder)
+                                                                           : FolderListingRefusedText(),
+                                            false);
+            refused.refused = true;
+            return refused;
+        }
         return {true, {}};
     }
     if (totalLength != kFolderListHeaderSize + static_cast<quint32>(count) * kRemoteFileEntrySize)

@@ -19,10 +19,16 @@ struct FileServerResult
     bool ok = false;
     QString message;
     // The server no longer has the file that a download or a delete named: it refused the file,
-    // and a listing of its folder made right then names every file the folder holds (it is neither
-    // cut nor leaves files out) but not this one. A delete of such a file is done; a download is
-    // not, and its message says that the file is gone.
+    // and a listing of its folder made right then (not cut) does not name it. The files a listing
+    // leaves out have names that cannot travel, so none the client could ask for, but for names
+    // holding a control character, which an older server left out: such a name counts as gone only
+    // beside a listing that left nothing out. A delete of such a file is done; a download is not,
+    // and its message says that the file is gone.
     bool gone = false;
+    // The server answered a listing but listed nothing: too busy, or a folder it cannot name
+    // ("服务端读取文件列表失败"), or one it cannot read ("服务端的文件夹: …无法读取"). Such a folder is
+    // no empty one.
+    bool refused = false;
     // A listing the server cut at the most entries one carries (kFolderListMost): the folder holds
     // more files, past the ones named. A server that does not say whether it cut a listing that
     // takes every place is taken to have cut it.
@@ -127,7 +133,9 @@ public:
     // The files of a server folder with their digests (the first ones in the server's order when
     // the listing is full). Entries whose names could leave the folder are dropped; the result counts
     // them with those the server left out. Not ok when the server
-    // cannot be reached, refuses the listing (too busy: "服务端读取文件列表失败") or the reply is malformed.
+    // cannot be reached, refuses the listing (too busy: "服务端读取文件列表失败"), cannot read the
+    // folder (no descriptor left, no right to read it: "服务端的文件夹: …无法读取") or the reply is
+    // malformed.
     // A cancel stops the connecting; the reply itself is short and bounded by the reply limit.
     FileServerResult ListServerFolder(const QString& folder, std::vector<RemoteFileEntry>* entries,
                                       const std::atomic_bool* cancel = nullptr);
@@ -160,7 +168,8 @@ private:
     FileServerResult ListFolderLocked(const QString& folder, std::vector<RemoteFileEntry>* entries,
                                       const std::atomic_bool* cancel);
     // Whether a listing of the folder made now shows that the server no longer has `name`: the
-    // folder is listed whole (not cut, no file left out) and the name is not in it.
+    // folder is listed (not cut) and the name is not in it. Files it leaves out for their names
+    // cannot be this one, unless the name holds a control character (an older server left those out).
     bool GoneFromServer(const QString& folder, const QString& name, const std::atomic_bool* cancel);
 
     mutable std::mutex m_mutex;

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <vector>
+
 namespace {
 
 // The mark a character that draws nothing is shown in.
@@ -16,7 +18,34 @@ bool IsBlank(char32_t c)
     return QChar::category(c) == QChar::Separator_Space;
 }
 
-// Whether a character draws nothing, or nothing that tells it from another, in a shown name.
+// Characters that draw nothing themselves but shape the characters around them: the joiners, the
+// bidi marks, the variation selectors (Mongolian ones and the vowel separator among them) and the
+// tag characters of emoji flags. Those of text and emoji presentation (U+FE0E, U+FE0F) change how the
+// character before them draws, and count as drawing.
+bool Shapes(char32_t c)
+{
+    return c == 0x200C || c == 0x200D || c == 0x200E || c == 0x200F || c == 0x061C ||
+           (c >= 0xFE00 && c <= 0xFE0D) || (c >= 0x180B && c <= 0x180F) || (c >= 0xE0100 && c <= 0xE01EF) ||
+           (c >= 0xE0020 && c <= 0xE007F);
+}
+
+// Format characters that draw a sign of their own (the number signs that span the digits after them).
+bool FormatThatDraws(char32_t c)
+{
+    return (c >= 0x0600 && c <= 0x0605) || c == 0x06DD || c == 0x070F || c == 0x0890 || c == 0x0891 ||
+           c == 0x08E2 || c == 0x110BD || c == 0x110CD;
+}
+
+// Code points kept for characters that draw nothing, assigned or not yet: a later character there
+// draws nothing either. Others not assigned in the tables at hand (a newer emoji) may well draw.
+bool KeptForNothing(char32_t c)
+{
+    return c == 0x2065 || (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF) ||
+           (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// Whether a character draws nothing, or nothing that tells it from another, wherever it stands in a
+// shown name (those that shape their neighbours aside).
 bool DrawsNothing(char32_t c)
 {
     // the mark's own opening: no name reads as another one's marks
@@ -24,24 +53,22 @@ bool DrawsNothing(char32_t c)
         return true;
     switch (QChar::category(c)) {
     case QChar::Other_Control:
-    case QChar::Other_Format:
     case QChar::Other_Surrogate:
     case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
         return true;
-    case QChar::Separator_Space:
-        return c != 0x20 && c != 0x3000;
+    case QChar::Other_Format:
+        return !Shapes(c) && !FormatThatDraws(c);
+    case QChar::Other_NotAssigned:
+        return KeptForNothing(c);
     default:
         break;
     }
     // letters and marks that draw nothing of their own: the combining grapheme joiner, the Hangul
-    // fillers, Khmer's inherent vowels, the Mongolian selectors and variation selectors but those of
-    // text and emoji presentation
-    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
-           (c >= 0x180B && c <= 0x180F) || c == 0x3164 || c == 0xFFA0 || (c >= 0xFE00 && c <= 0xFE0D) ||
-           (c >= 0xE0100 && c <= 0xE01EF);
+    // fillers, Khmer's inherent vowels
+    return c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 || c == 0x3164 ||
+           c == 0xFFA0 || KeptForNothing(c);
 }
 
 // Whether a name that travels on the wire is too long for the server to store.
@@ -67,26 +94,66 @@ QString TooLongText(const QString& folder, const QString& name)
 
 QString VisibleFileName(const QString& name)
 {
-    // Most names show as they are: they are copied only from their first character that does not.
+    // The characters of the name, a pair of surrogates as one; a lone one is marked as itself.
+    struct Character
+    {
+        qsizetype at;
+        qsizetype width;
+        char32_t code;
+        bool marked;
+    };
+    const qsizetype n = name.size();
+    auto forEach = [&name, n](const auto& visit) {
+        for (qsizetype i = 0; i < n;) {
+            char32_t c = name[i].unicode();
+            qsizetype width = 1;
+            if (name[i].isHighSurrogate() && i + 1 < n && name[i + 1].isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(name[i], name[i + 1]);
+                width = 2;
+            }
+            // a blank draws, but not so that one at an end is seen
+            const bool marked = DrawsNothing(c) || ((i == 0 || i + width == n) && IsBlank(c));
+            if (!visit(Character{i, width, c, marked}))
+                return false;
+            i += width;
+        }
+        return true;
+    };
+    // Most names show as they are: they are looked at once more only when they may not.
+    if (forEach([](const Character& c) { return !c.marked && !Shapes(c.code); }))
+        return name;
+    std::vector<Character> characters;
+    forEach([&characters](const Character& c) {
+        characters.push_back(c);
+        return true;
+    });
+    // Characters that shape their neighbours show as themselves only inside the sequence they shape:
+    // between characters that draw. A run of them at an end, or beside a marked character, shapes
+    // nothing that is seen, and is marked.
+    const size_t count = characters.size();
+    for (size_t k = 0; k < count;) {
+        if (!Shapes(characters[k].code)) {
+            ++k;
+            continue;
+        }
+        size_t end = k;
+        while (end < count && Shapes(characters[end].code))
+            ++end;
+        const bool inside = k > 0 && end < count && !characters[k - 1].marked && !characters[end].marked;
+        for (size_t j = k; j < end; ++j)
+            characters[j].marked = !inside;
+        k = end;
+    }
     QString shown;
     qsizetype copied = 0; // the characters before it are in `shown`
-    const qsizetype n = name.size();
-    for (qsizetype i = 0; i < n;) {
-        // a pair of surrogates is one character; a lone one is marked as itself
-        char32_t c = name[i].unicode();
-        qsizetype width = 1;
-        if (name[i].isHighSurrogate() && i + 1 < n && name[i + 1].isLowSurrogate()) {
-            c = QChar::surrogateToUcs4(name[i], name[i + 1]);
-            width = 2;
-        }
-        if (DrawsNothing(c) || ((i == 0 || i + width == n) && IsBlank(c))) {
-            shown += QStringView(name).mid(copied, i - copied);
-            shown += QChar(kMarkOpens);
-            shown += CodePointText(c);
-            shown += QChar(kMarkCloses);
-            copied = i + width;
-        }
-        i += width;
+    for (const Character& c : characters) {
+        if (!c.marked)
+            continue;
+        shown += QStringView(name).mid(copied, c.at - copied);
+        shown += QChar(kMarkOpens);
+        shown += CodePointText(c.code);
+        shown += QChar(kMarkCloses);
+        copied = c.at + c.width;
     }
     if (copied == 0)
         return name;
@@ -132,7 +199,14 @@ QString UploadRefusal(const QString& folder, const QString& name)
         return tooLong;
     if (const QString fault = NewRemoteNameFault(name); !fault.isEmpty())
         return InvalidNameText(name, fault);
-    return InvalidRemoteFolderText(folder);
+    if (QString invalid = InvalidRemoteFolderText(folder); !invalid.isEmpty())
+        return invalid;
+    // the folders an upload may make are named as new files are
+    for (const QString& part : RemoteFolderParts(folder)) {
+        if (const QString fault = NewRemoteNameFault(part); !fault.isEmpty())
+            return QStringLiteral("文件夹名无效: %1（%2）").arg(VisibleFileName(part), fault);
+    }
+    return {};
 }
 
 QStringList UploadableFiles(const QStringList& paths, QString* refused)
@@ -153,6 +227,12 @@ QStringList UploadableFiles(const QStringList& paths, QString* refused)
 QString FolderListingRefusedText()
 {
     return QStringLiteral("服务端读取文件列表失败");
+}
+
+QString FolderUnreadableText(const QString& folder)
+{
+    return QStringLiteral("服务端的文件夹: %1无法读取")
+        .arg(folder.isEmpty() ? QStringLiteral("\\") : VisibleFileName(folder));
 }
 
 QString FolderListingFullText()

@@ -6,10 +6,13 @@
 #include <QStringList>
 
 // The text a file's name is shown by, wherever it is shown (lists, dialogs, messages): a character
-// that draws nothing, or nothing of its own (controls, format characters such as U+FEFF and U+200B,
-// blanks other than the plain and the ideographic one, private-use and unassigned characters, a blank
-// at either end), is shown as its code point in a mark, "‹U+FEFF›", and so is the mark's own opening
-// character; every other character as itself. So two names that differ are seen to differ.
+// that draws nothing, or nothing of its own (controls, format characters such as U+FEFF, U+200B and
+// U+2060, private-use characters and code points kept for such characters, a blank at either end), is
+// shown as its code point in a mark, "‹U+FEFF›", and so is the mark's own opening character. A joiner,
+// a bidi mark, a variation selector or a tag character shows as itself inside the sequence it shapes
+// (between characters that draw), and is marked elsewhere; every character that draws, a blank inside
+// the name and a character newer than the tables at hand included, shows as itself. So names look as
+// typed, and two names that differ by what cannot be seen are seen to differ.
 QString VisibleFileName(const QString& name);
 
 // Names one to a line, as a message box that fits the screen shows them: past the first `most`,
@@ -22,13 +25,15 @@ QString FormatTransferPercent(double percent);
 // What a listing the server refused says (it answered, but listed nothing: too busy, or a folder
 // it cannot name), so that callers can tell it from a connection that failed.
 QString FolderListingRefusedText();
+// What a listing of a server folder the server cannot read says ("服务端的文件夹: …无法读取").
+QString FolderUnreadableText(const QString& folder);
 
 // Why a server folder, or a file of it, cannot travel on the wire ("文件名无效: …（why）", or
 // "文件夹名无效: …（why）"); empty when they can.
 QString InvalidRemoteFolderText(const QString& folder);
 QString InvalidRemoteNameText(const QString& folder, const QString& name);
 // Why a file of this name cannot go up into the folder (too long for the server to store, unable to
-// travel, or holding a control character); empty when it can.
+// travel, or the name or a folder's name holding a control character); empty when it can.
 QString UploadRefusal(const QString& folder, const QString& name);
 // The local files of `paths` whose names can go up; the others are named with their reasons in
 // *refused, a message that fits the screen (left empty when every name can go up).

@@ -140,6 +140,11 @@ QSize ReportDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelI
             fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, m_control->DisplayText(item));
         size.setHeight(std::max(size.height(), r.height() + 4));
     }
+    if (m_control->GetGridLines()) {
+        // The grid line takes the cell's last row of pixels: the text's descent ("_", "g") is drawn
+        // above it, with a row of air above the text.
+        size.setHeight(std::max(size.height(), QFontMetrics(option.font).height() + 2));
+    }
     return size;
 }
 

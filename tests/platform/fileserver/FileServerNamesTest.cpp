@@ -470,7 +470,7 @@ TEST(FileServerNames, ACharacterThatDrawsNothingIsShownAsAMark)
         {u"a\u0001b\u007F.txt"_s, u"a‹U+0001›b‹U+007F›.txt"_s},
         {u"零\u200B宽.doc"_s, u"零‹U+200B›宽.doc"_s},
         {u"右\u202Egpj.exe"_s, u"右‹U+202E›gpj.exe"_s},
-        {u"不\u00A0断.txt"_s, u"不‹U+00A0›断.txt"_s},
+        {u"不\u00A0断.txt "_s, u"不\u00A0断.txt‹U+0020›"_s},
         {u"行\u2028分.txt"_s, u"行‹U+2028›分.txt"_s},
         {u"填\u3164字.txt"_s, u"填‹U+3164›字.txt"_s},
         {u"造\uE000字.txt"_s, u"造‹U+E000›字.txt"_s},
