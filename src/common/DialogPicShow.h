@@ -5,21 +5,24 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include "platform/fileserver/FileServerProtocol.h"
 
 class CWorkerThread;
 class QLabel;
 class QListWidget;
 class QPushButton;
-struct RemoteFileEntry;
 
 // "图片显示": the pictures of one folder as 100 x 90 thumbnails along the bottom and the chosen
 // one above, scaled to fit; rotate and save as. With downloadMissing set it first brings the
 // folder up to date with a folder of the file server, on a worker thread: every server file that
-// may be a picture (any but a known kind of document, whatever its name) and whose content (MD5)
-// no local file has (a picture or not: a film fetched once is not fetched again) is fetched, then
-// the folder is listed again, and what reads as a picture by its content shows. Names show every
+// may be a picture (any but a known kind of document, whatever its name) comes under its own name
+// unless it is here as it is on the server: copied from a local file of the same content (MD5),
+// fetched when no local file has it (a picture or not: a film fetched once is not fetched again);
+// then the folder is listed again, and what reads as a picture by its content shows. Names show every
 // character they hold, one that draws nothing as a mark (VisibleFileName). While it fetches, the window
 // counts the files fetched; one the server no longer has is passed over. Once the others show, one message
 // names every picture it could not fetch: those the server no longer has (gone before the viewer opened, when
@@ -49,8 +52,8 @@ public:
 
     // State.
     QString localFolder;      // g_appDir + the server folder, formed when downloading
-    QStringList pictureNames; // lower case, list row i is name i
-    QStringList pictureFiles; // the names as on disk (the file system tells case apart)
+    QStringList pictureNames; // as on disk (the file system tells case apart), list row i is name i
+    QStringList pictureFiles; // the same names, the files read
     int shownIndex = -1;
     QImage shownPicture;
     bool downloadsComplete = false;
@@ -68,10 +71,9 @@ public:
     // away without being closed.
     void OnDestroy();
 
-    // Whether the file is a picture, told by its header: the reading stops after the few bytes a
-    // picture's header takes at most (kHeaderBytes), never reads the whole of a large file.
+    // Whether the file is a picture, told by its header (IsPictureByHeader): never the whole of a
+    // large file is read, and no file makes the telling hang.
     static bool IsPictureFile(const QString& path);
-    static constexpr qint64 kHeaderBytes = 4 * 1024 * 1024;
     // Whether a file of this name is a known kind of document (by its extension, letter case
     // aside: pdf, doc, xls, txt, zip, eml, ...). Any other file may be a picture, which its
     // content tells: the viewer fetches and names as missing only those.
@@ -85,15 +87,44 @@ public:
     static QRect CanvasRect(const QSize& client, const QSize& picture);
     // A 100 x 90 white thumbnail with the picture scaled into it, centred.
     static QImage MakeThumbnail(const QImage& source);
-    // The server entries whose digest no local file has, in the server's order. Names play no
-    // part; entries with a name that could leave the folder are dropped.
-    static std::vector<RemoteFileEntry> ChooseDownloads(const std::vector<RemoteFileEntry>& server,
-                                                        const QStringList& localDigests);
-    // The digests of every file of a local folder, pictures or not (a file whose content is here is
-    // not fetched again, whatever it is), in no particular order; a file that cannot be read has
-    // none. A file unchanged since its digest was worked out in this run is not read again. Stops
-    // early when `cancel` is raised.
-    static QStringList LocalFileDigests(const QString& folder, const std::atomic_bool* cancel = nullptr);
+    // What brings a local folder up to a server folder, in the server's order: every server file
+    // whose local namesake has other content (or none) comes under its own name, fetched when no
+    // local file has its content (nor an earlier file fetched in the same run), copied here from
+    // that file otherwise. Entries with a name that could leave the folder are dropped.
+    struct FolderPlan
+    {
+        std::vector<RemoteFileEntry> fetch;
+        std::vector<RemoteFileEntry> copy;
+    };
+    static FolderPlan PlanFolder(const std::vector<RemoteFileEntry>& server,
+                                 const std::vector<RemoteFileEntry>& local);
+    // The names and digests of the files of a local folder, pictures or not (a file whose content is
+    // here is not fetched again, whatever it is), in no particular order; a file that cannot be read
+    // is left out. What is known of the folder's files (size, times, digest) is kept in the config
+    // folder, so that a file unchanged since its digest was worked out, in this run or an earlier
+    // one, is not read again. Stops early when `cancel` is raised.
+    static std::vector<RemoteFileEntry> LocalFileDigests(const QString& folder,
+                                                         const std::atomic_bool* cancel = nullptr);
+    // How many files LocalFileDigests has read to work out their digests, in this process.
+    static int DigestsWorkedOut();
+    // How bringing a folder up to date ended: every file handled (complete), or the failure and
+    // the files it left behind; the files brought (fetched or copied), and those the server no
+    // longer had.
+    struct FolderUpdate
+    {
+        bool complete = true;
+        int brought = 0;
+        QStringList gone;
+        QStringList unfetched;
+        QString failure;
+    };
+    // Carries a plan out: copies of content held here first (every source read before any file is
+    // written), then the fetches (a file the server no longer has is passed over; any other failure
+    // ends the run), then copies of what was fetched. Reports each file handled.
+    static FolderUpdate UpdateFolder(const QString& serverFolder, const QString& localFolder,
+                                     const FolderPlan& plan, const std::vector<RemoteFileEntry>& local,
+                                     const std::atomic_bool& cancel,
+                                     const std::function<void(int done, int total)>& progress = {});
     // The local folder that mirrors a server folder: its parts below g_appDir, without "." or "..".
     static QString LocalFolderFor(const QString& serverFolder);
     // The message that names the pictures the server no longer has, then those a failure left

@@ -373,9 +373,21 @@ void CDialogSelectProduct::OnDownloadFinished(bool ok, int, const QString& messa
         CollectMissingPictures();
         return;
     }
-    // the rows stay (with their ticks); they are laid out again to show the fetched pictures
-    if (ok)
+    // the rows stay (with their ticks); they are laid out again to show the fetched pictures, each
+    // cell naming its file as it came (a name stored in another letter case finds it now)
+    if (ok) {
+        ReportRecords* records = m_list->GetRecords();
+        for (int i = 0; i < records->GetCount(); ++i) {
+            auto* row = dynamic_cast<CMessageRecordProduct*>(records->GetAt(i));
+            ProductInfo product;
+            if (!row)
+                continue;
+            row->GetInfo(i, &product);
+            if (!product.productpic.trimmed().isEmpty())
+                SetPictureCell(row, product);
+        }
         m_list->Populate();
+    }
 }
 
 bool CDialogSelectProduct::IsDownloadRunning() const

@@ -138,7 +138,7 @@ void CPageProductPic::OnPicturesListed(int generation, const QStringList& diskNa
     QSignalBlocker block(m_listPictures);
     m_listPictures->setUpdatesEnabled(false);
     for (const QString& name : diskNames) {
-        m_fileNames << name.toLower();
+        m_fileNames << name; // as typed: the file system tells case apart
         new QListWidgetItem(blankIcon, VisibleFileName(m_fileNames.last()), m_listPictures);
     }
     m_listPictures->setUpdatesEnabled(true);
@@ -222,7 +222,7 @@ void CPageProductPic::OnDeletePicture()
             ShowMessage(QStringLiteral("删除文件: %1失败").arg(path));
             return;
         }
-        const bool wasMain = m_productInfo.productpic.trimmed().compare(diskName, Qt::CaseInsensitive) == 0;
+        const bool wasMain = MainPictureName(m_productInfo.productpic, m_diskNames) == diskName;
         m_fileNames.removeAt(current);
         m_diskNames.removeAt(current);
         delete m_listPictures->takeItem(current);

@@ -32,7 +32,7 @@ public:
     ProductInfo m_productInfo; // set by the editor before the tab is shown
     int m_layoutReady = 0;
     QListWidget* m_listPictures = nullptr;
-    QStringList m_fileNames; // the shown pictures' names in lower case; list row i is name i
+    QStringList m_fileNames; // the shown pictures' names as on disk; list row i is name i
     QImage m_currentImage;
     QString m_selectedName;
     QString m_shownFolder;

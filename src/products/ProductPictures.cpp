@@ -28,12 +28,30 @@ QString LocalPictureFolder(int productid)
     return AppPath(QStringLiteral("ProductImage/Product_%1").arg(productid));
 }
 
+QString MainPictureName(const QString& stored, const QStringList& names)
+{
+    const QString name = stored.trimmed();
+    if (name.isEmpty())
+        return {};
+    if (names.contains(name))
+        return name;
+    for (const QString& candidate : names)
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return candidate;
+    return {};
+}
+
 QString MainPicturePath(const ProductInfo& product)
 {
     const QString name = product.productpic.trimmed();
     if (name.isEmpty() || !IsSafeRemoteName(name))
         return {};
-    return LocalPictureFolder(product.productid) + QLatin1Char('/') + name;
+    const QString folder = LocalPictureFolder(product.productid);
+    const QString exact = folder + QLatin1Char('/') + name;
+    if (QFileInfo::exists(exact))
+        return exact;
+    const QString found = MainPictureName(name, QDir(folder).entryList(QDir::Files | QDir::Hidden));
+    return found.isEmpty() ? exact : folder + QLatin1Char('/') + found;
 }
 
 QString BuildPictureMarkup(const ProductInfo& product)
@@ -106,8 +124,20 @@ TransferOutcome FetchPictures(const std::vector<PictureFetch>& fetches, const st
         // the local folder is missing on a machine that never uploaded a picture of the product
         if (!QDir().mkpath(QFileInfo(f.localPath).absolutePath()))
             return outcome;
-        const FileServerResult r = g_fileServer.Download(f.serverFolder, f.name, f.localPath,
-                                                         DownloadMode::ReplacePicture, {}, &stop);
+        FileServerResult r = g_fileServer.Download(f.serverFolder, f.name, f.localPath,
+                                                   DownloadMode::ReplacePicture, {}, &stop);
+        if (r.gone && !stop.load()) {
+            // a main picture an earlier build named lower-cased: the server's file of that name
+            // in another letter case comes under its own name
+            std::vector<RemoteFileEntry> listed;
+            QStringList names;
+            if (g_fileServer.ListServerFolder(f.serverFolder, &listed).ok)
+                for (const RemoteFileEntry& e : listed)
+                    names << e.name;
+            if (const QString found = MainPictureName(f.name, names); !found.isEmpty() && found != f.name)
+                r = g_fileServer.Download(f.serverFolder, found, QFileInfo(f.localPath).dir().filePath(found),
+                                          DownloadMode::ReplacePicture, {}, &stop);
+        }
         if (!r.ok) {
             outcome.message = r.message;
             return outcome;
@@ -128,13 +158,14 @@ TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop)
     // Known documents are no pictures, as in the viewer; any other file may be one, which its content
     // tells once it is here.
     std::erase_if(listed, [](const RemoteFileEntry& e) { return CDialogPicShow::IsDocumentName(e.name); });
-    // A file whose content is here already is not fetched again, a picture or not (a film fetched once).
-    const QStringList localDigests =
-        listed.empty() ? QStringList() : CDialogPicShow::LocalFileDigests(folder, &stop);
-    std::vector<PictureFetch> fetches;
-    for (const RemoteFileEntry& e : CDialogPicShow::ChooseDownloads(listed, localDigests))
-        fetches.push_back({server, e.name, QDir(folder).filePath(e.name)});
-    return FetchPictures(fetches, stop);
+    // A file whose content is here already is not fetched again, a picture or not (a film fetched
+    // once): it is copied here under the server's name. A file the server no longer has is passed over.
+    const std::vector<RemoteFileEntry> local =
+        listed.empty() ? std::vector<RemoteFileEntry>() : CDialogPicShow::LocalFileDigests(folder, &stop);
+    const CDialogPicShow::FolderPlan plan = CDialogPicShow::PlanFolder(listed, local);
+    const CDialogPicShow::FolderUpdate update =
+        CDialogPicShow::UpdateFolder(server, folder, plan, local, stop);
+    return {update.complete && !stop.load(), update.brought, update.failure};
 }
 
 TransferOutcome DeleteServerPicture(int productid, const QString& name)

@@ -18,8 +18,13 @@ class CWorkerThread;
 
 QString ServerPictureFolder(int productid);
 QString LocalPictureFolder(int productid);
-// The local file of the product's main picture (empty when it has none).
+// The local file of the product's main picture (empty when it has none): the file of its name, or
+// when none has that very name, one whose name differs in letter case alone (earlier builds stored
+// the name lower-cased).
 QString MainPicturePath(const ProductInfo& product);
+// Of the names given, the one a stored main picture names: the same name, or when none is that, the
+// first that differs from it in letter case alone; empty when none does.
+QString MainPictureName(const QString& stored, const QStringList& names);
 // The list cell that shows the main picture (a link around the image, at most 150 x 150).
 QString BuildPictureMarkup(const ProductInfo& product);
 
@@ -59,8 +64,9 @@ struct TransferOutcome
 // Fetches the pictures in order, creating missing local folders; the first failure ends it.
 TransferOutcome FetchPictures(const std::vector<PictureFetch>& fetches, const std::atomic_bool& stop);
 // Brings the product's local folder up to the server's: every server file but a known kind of
-// document whose content no local file has (a picture or not) is fetched, whatever its name (what
-// reads as a picture by its content shows); so a film or a file of an unknown kind is fetched once.
+// document comes under its own name, whatever it is (what reads as a picture by its content shows):
+// fetched when no local file has its content, copied from the local file that has it otherwise; so
+// a film or a file of an unknown kind is fetched once.
 TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop);
 // Deletes one picture of the product on the server and reads the answer: "删除失败" when the
 // server refused, "网络中断" when it could not be reached or did not answer.

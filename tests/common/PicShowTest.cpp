@@ -65,7 +65,7 @@ protected:
     PickerStub picker;
 };
 
-TEST_F(PicShowTest, ListsOnlyPicturesInLowerCaseWithThumbnails)
+TEST_F(PicShowTest, ListsOnlyPicturesByTheirNamesWithThumbnails)
 {
     const QString dir = Folder("pics");
     ASSERT_TRUE(Picture(200, 100, Qt::red).save(dir + "/Wide.PNG"));
@@ -83,7 +83,7 @@ TEST_F(PicShowTest, ListsOnlyPicturesInLowerCaseWithThumbnails)
     dlg.showFolder = dir;
     dlg.firstIndex = 1;
     dlg.OnInitDialog();
-    EXPECT_EQ(dlg.pictureNames, (QStringList{"tall.jpg", "wide.png"}));
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"tall.jpg", "Wide.PNG"}));
     EXPECT_EQ(dlg.shownIndex, 1);
     EXPECT_EQ(dlg.shownPicture.size(), QSize(200, 100));
     EXPECT_TRUE(QFile::exists(dir + "/Wide.PNG")); // names on disk keep their case
@@ -158,16 +158,33 @@ RemoteFileEntry Entry(const char* name, const char* digest)
     return e;
 }
 
-TEST(PicShowDownloads, ChoiceIsByDigestNotByName)
+QStringList NamesOf(const std::vector<RemoteFileEntry>& entries)
 {
-    const std::vector<RemoteFileEntry> server = {Entry("a.png", "111"), Entry("b.png", "222"),
-                                                 Entry("c.png", "333"), Entry("..", "444"),
-                                                 Entry("x/y.png", "555")};
-    const auto wanted = CDialogPicShow::ChooseDownloads(server, {"222", "AAA"});
-    ASSERT_EQ(wanted.size(), 2u);
-    EXPECT_EQ(wanted[0].name, QString("a.png"));
-    EXPECT_EQ(wanted[1].name, QString("c.png"));
-    EXPECT_TRUE(CDialogPicShow::ChooseDownloads(server, {"111", "222", "333", "444", "555"}).empty());
+    QStringList names;
+    for (const RemoteFileEntry& e : entries)
+        names << e.name;
+    return names;
+}
+
+// Every server file comes under its own name: fetched when its content is nowhere here, copied
+// from the file here that has it otherwise (a namesake with other content, a second file of the
+// same content as one fetched in the run); a file here as it is on the server stays.
+TEST(PicShowDownloads, ContentHereIsCopiedUnderTheServersNameAndTheRestIsFetched)
+{
+    const std::vector<RemoteFileEntry> server = {
+        Entry("a.png", "111"), Entry("b.png", "222"), Entry("c.png", "333"), Entry("d.png", "111"),
+        Entry("e.png", ""),    Entry("F.png", "222"), Entry("..", "444"),    Entry("x/y.png", "555")};
+    const std::vector<RemoteFileEntry> local = {Entry("b.png", "222"), Entry("c.png", "999"),
+                                                Entry("renamed.png", "333"), Entry("f.png", "222")};
+    const CDialogPicShow::FolderPlan plan = CDialogPicShow::PlanFolder(server, local);
+    EXPECT_EQ(NamesOf(plan.fetch), (QStringList{"a.png", "e.png"}));
+    EXPECT_EQ(NamesOf(plan.copy), (QStringList{"c.png", "d.png", "F.png"}));
+    const std::vector<RemoteFileEntry> all = {Entry("a.png", "111"), Entry("b.png", "222"),
+                                              Entry("c.png", "333"), Entry("d.png", "111"),
+                                              Entry("F.png", "222")};
+    const CDialogPicShow::FolderPlan none = CDialogPicShow::PlanFolder(server, all);
+    EXPECT_EQ(NamesOf(none.fetch), QStringList{"e.png"}); // a digest not worked out yet tells nothing
+    EXPECT_TRUE(none.copy.empty());
 }
 
 TEST_F(PicShowTest, LocalFolderStaysBelowTheProgramFolder)
@@ -201,10 +218,10 @@ TEST_F(PicShowTest, DownloadsWhatIsMissingByContentAndReplacesChangedFiles)
     EXPECT_EQ(dlg.localFolder, local);
     WaitFor([&] { return !dlg.IsDownloadWorkerRunning(); });
     EXPECT_TRUE(dlg.downloadsComplete);
-    EXPECT_FALSE(QFile::exists(local + "/same.png"));
+    EXPECT_EQ(GetFileMd5(local + "/same.png"), GetFileMd5(staging + "/same.png")); // copied here
     EXPECT_EQ(GetFileMd5(local + "/changed.png"), GetFileMd5(staging + "/changed.png"));
     EXPECT_TRUE(QFile::exists(local + "/new.png"));
-    EXPECT_EQ(dlg.pictureNames, (QStringList{"changed.png", "new.png", "renamed.png"}));
+    EXPECT_EQ(dlg.pictureNames, (QStringList{"changed.png", "new.png", "renamed.png", "same.png"}));
     dlg.OnDestroy();
 
     // everything present now: nothing more is fetched, and no local file is written again
@@ -368,7 +385,7 @@ TEST_F(PicShowTest, PicturesAreFetchedWhateverTheirNamesAndShownByTheirContent)
          {"收据.jfif", "IMG_2031", "scan.TIF", "photo.png", "合同.pdf", "说明.txt", "IMG_2040", "旧合同.pdf",
           "gone.jpg"},
          {"IMG_2031", "photo.png", "scan.TIF", "收据.jfif"},
-         {"img_2031", "scan.tif", "收据.jfif"},
+         {"IMG_2031", "scan.TIF", "收据.jfif"},
          {{30, 40}, {50, 20}, {40, 30}},
          {"服务端已没有以下图片，未能下载：\nIMG_2040\ngone.jpg"}},
         {"\\BillInfo\\PayRecord_32",
@@ -484,7 +501,8 @@ TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
     const QByteArray png = PngOf(Picture(8, 6, Qt::red));
     ASSERT_FALSE(png.isEmpty());
-    // one content under every name of the listing, held here under one of them: none is fetched
+    // one content under every name of the listing, held here under one of them: none is fetched,
+    // each is copied here under its name
     const QString remote = server.Root() + "/BillInfo/PayRecord_2/";
     for (int i = 0; i < kFolderListMost; ++i)
         ASSERT_TRUE(WriteAll(remote + QString("p%1.png").arg(i, 5, 10, QChar('0')), png));
@@ -511,7 +529,9 @@ TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
     ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }, 120000));
     EXPECT_FALSE(dlg.downloadsComplete);
     EXPECT_TRUE(QFile::exists(local + "/zz.png"));
-    EXPECT_EQ(dlg.pictureNames, (QStringList{"p00000.png", "zz.png"}));
+    EXPECT_EQ(ReadAll(local + "/p65534.png"), png);
+    ASSERT_EQ(dlg.pictureNames.size(), kFolderListMost + 1);
+    EXPECT_EQ(dlg.pictureNames.last(), "zz.png");
     EXPECT_EQ(log.Texts(),
               QStringList{"以下文件未能下载（服务端下载文件: " + local + "/zzz.png失败）：\nzzz.png"});
     dlg.OnDestroy();
@@ -669,6 +689,8 @@ qint64 BytesReadSoFar()
 TEST_F(PicShowTest, APictureIsToldByItsHeaderNeverByReadingTheWholeFile)
 {
     const QString dir = Folder("header");
+    // what telling may read at most: a few megabytes, whatever the file's size
+    constexpr qint64 kHeaderBudget = 4LL * 1024 * 1024;
     constexpr qint64 kLarge = 256LL * 1024 * 1024;
     const std::pair<const char*, QByteArray> beginnings[] = {
         {"like.gif", QByteArray("GIF89a\x10\x00\x10\x00\x80\x00\x00", 13)},
@@ -683,18 +705,18 @@ TEST_F(PicShowTest, APictureIsToldByItsHeaderNeverByReadingTheWholeFile)
         const qint64 before = BytesReadSoFar();
         ASSERT_GE(before, 0);
         EXPECT_FALSE(CDialogPicShow::IsPictureFile(file.fileName()));
-        EXPECT_LT(BytesReadSoFar() - before, 2 * CDialogPicShow::kHeaderBytes);
+        EXPECT_LT(BytesReadSoFar() - before, 2 * kHeaderBudget);
     }
     QImage scan(2600, 2000, QImage::Format_RGB32);
     scan.fill(Qt::darkGreen);
     const QByteArray tiff = PngOf(scan, "TIFF");
     // its directory stands past the pixels, well beyond what a header takes
     ASSERT_TRUE(tiff.startsWith("II"));
-    ASSERT_GT(qint64(GetU32(tiff.constData() + 4)), 3 * CDialogPicShow::kHeaderBytes);
+    ASSERT_GT(qint64(GetU32(tiff.constData() + 4)), 3 * kHeaderBudget);
     ASSERT_TRUE(WriteAll(dir + "/scan.tif", tiff));
     const qint64 before = BytesReadSoFar();
     EXPECT_TRUE(CDialogPicShow::IsPictureFile(dir + "/scan.tif"));
-    EXPECT_LT(BytesReadSoFar() - before, 2 * CDialogPicShow::kHeaderBytes);
+    EXPECT_LT(BytesReadSoFar() - before, 2 * kHeaderBudget);
     ASSERT_TRUE(WriteAll(dir + "/small.jpg", PngOf(Picture(30, 20, Qt::red), "JPEG")));
     EXPECT_TRUE(CDialogPicShow::IsPictureFile(dir + "/small.jpg"));
 }

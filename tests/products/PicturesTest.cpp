@@ -127,7 +127,7 @@ TEST_F(PicturesTest, UploadCopiesLocallyAndMakesTheFirstTheMainPicture)
               GetFileMd5(ServerFile("Front.PNG")));
     EXPECT_EQ(LoadProduct(product.productid).productpic, QString("Front.PNG")); // as chosen
     WaitFor([&] { return !page.IsBusy(); });
-    EXPECT_EQ(page.m_fileNames, (QStringList{"back.png", "front.png"})); // names in lower case
+    EXPECT_EQ(page.m_fileNames, (QStringList{"back.png", "Front.PNG"})); // names as they are
 
     // a name too long for the server is refused with its reason; the picture picked with it goes up
     const QString tooLong = QString(64, QChar(0xD55C)) + ".png"; // 260 bytes on the wire
@@ -138,7 +138,7 @@ TEST_F(PicturesTest, UploadCopiesLocallyAndMakesTheFirstTheMainPicture)
     EXPECT_EQ(LoadProduct(product.productid).productpic, QString("Front.PNG")); // it had one
 }
 
-TEST_F(PicturesTest, SyncFetchesByContentNotByName)
+TEST_F(PicturesTest, SyncFetchesByContentAndCopiesWhatIsHereUnderTheServersName)
 {
     const QString local = LocalPictureFolder(product.productid);
     ASSERT_TRUE(Save(Picture(30, 30, Qt::red), ServerFile("red.png")));
@@ -150,8 +150,8 @@ TEST_F(PicturesTest, SyncFetchesByContentNotByName)
     std::atomic_bool stop{false};
     const TransferOutcome outcome = SyncProductPictures(product.productid, stop);
     EXPECT_TRUE(outcome.ok);
-    EXPECT_EQ(outcome.count, 2); // green and blue; red is here under another name
-    EXPECT_FALSE(QFile::exists(local + "/red.png"));
+    EXPECT_EQ(outcome.count, 3); // green and blue fetched; red, here under another name, copied
+    EXPECT_EQ(GetFileMd5(local + "/red.png"), GetFileMd5(ServerFile("red.png")));
     EXPECT_EQ(GetFileMd5(local + "/green.png"), GetFileMd5(ServerFile("green.png")));
     EXPECT_TRUE(QFile::exists(local + "/blue.png"));
     EXPECT_EQ(SyncProductPictures(product.productid, stop).count, 0); // nothing left to fetch
@@ -188,7 +188,7 @@ TEST_F(PicturesTest, TheTabFetchesEveryServerFileWhateverItsNameAndShowsThePictu
         ASSERT_TRUE(WriteAll(ServerFile(name), bytes)) << name.toStdString();
     }
     const std::pair<QString, QSize> pictures[] = {
-        {"img_1234", {30, 40}}, {"scan.tif", {50, 20}}, {"shoe.jfif", {40, 30}}};
+        {"IMG_1234", {30, 40}}, {"scan.TIF", {50, 20}}, {"shoe.jfif", {40, 30}}};
 
     CPageProductPic page;
     page.m_productInfo = product;
