@@ -37,6 +37,12 @@ MoneySum PurchaseLeftToPay(double purchaseacc, MoneySum paid)
     return ShownDifference(StoredAmountSum::Of(purchaseacc), paid);
 }
 
+MoneySum PurchaseOwed(const PurchaseInfo& purchase, MoneySum paid)
+{
+    const MoneySum left = PurchaseLeftToPay(purchase.purchaseacc, paid);
+    return purchase.haspaid != 0 && left > MoneySum() ? MoneySum() : left;
+}
+
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
 {
     DbTransaction transaction;
@@ -186,4 +192,20 @@ MoneySum PurchasePaidTotal(int purchaseid, bool* ok)
     if (ok)
         *ok = ran;
     return ran ? paid : MoneySum();
+}
+
+std::unordered_map<int, MoneySum> PurchasePaidTotals(bool* ok)
+{
+    std::unordered_map<int, MoneySum> paid;
+    const bool ran = g_localDb.StepQuery(
+        QStringLiteral("select tradeid, amountsum(outmoneyrecord) from yingshourecord where type = 1 "
+                       "group by tradeid"),
+        {}, [&paid](const CSqliteRowView& row) {
+            paid[row.Int(0)] = MoneySum::FromText(row.Text(1)).value_or(MoneySum());
+        });
+    if (ok)
+        *ok = ran;
+    if (!ran)
+        paid.clear();
+    return paid;
 }
