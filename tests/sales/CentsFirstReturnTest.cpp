@@ -77,8 +77,9 @@ TEST_F(CentsFirstReturnTest, PartOfALineIsReturnedAtThePriceTheLineShows)
             EXPECT_EQ(r->grid->GetItemText(0, 5).toStdString(),
                       QString::fromUtf16(c.price_shown).toStdString());
             const QString returned = QString::fromUtf16(c.returned);
-            if (!returned.isEmpty())
+            if (!returned.isEmpty()) {
                 EXPECT_TRUE(r->grid->EndCellEdit(0, 6, returned));
+            }
             EXPECT_EQ(r->grid->GetItemText(0, 8).toStdString(), QString::fromUtf16(c.line).toStdString());
             EXPECT_EQ(r->refundEdit->text().toStdString(), QString::fromUtf16(c.line).toStdString());
             r->OnOK();
