@@ -483,6 +483,13 @@ QString AmountText(double stored)
     return Money::FromDouble(stored).Text();
 }
 
+double PriceAsShown(double price)
+{
+    if (!std::isfinite(price) || std::fabs(price) > Money::Largest().ToDouble())
+        return price;
+    return Money::FromDouble(price).ToDouble();
+}
+
 QString QuantityText(double quantity)
 {
     const ExactDecimal d = DecimalOf(quantity);

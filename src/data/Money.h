@@ -162,6 +162,11 @@ QString AmountLessCostText(MoneySum amount, double cost, double quantity, double
 // from zero, as the sums of amounts round (a stored 1.005 is 1.01), never "%.2f" of the double.
 QString AmountText(double stored);
 
+// A price as a line shows it and counts it: the double of the cents its decimal value rounds to
+// (a stored 910.005 is 910.01); one beyond what the cents keep as it is, so that the line's money
+// is refused naming the figure it would make.
+double PriceAsShown(double price);
+
 // The sum of two quantities at their own precision (0.1 + 0.2 is 0.3, not 0.30000000000000004).
 double AddQuantities(double a, double b);
 // A quantity as the designed "%.2f" shows it, with the further decimals it has (2.00, 2.125).

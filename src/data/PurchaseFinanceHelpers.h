@@ -15,8 +15,8 @@
 int InsertPurchase(const PurchaseInfo& info);
 PurchaseInfo LoadPurchase(int purchaseid);
 int SetPurchaseInStorageState(int needinstorage, int purchasestatus, int purchaseid);
-// needpay as the row is to hold it (StoredShownFigure): the stored one kept byte for byte when it
-// is passed as it was read.
+// needpay as the row is to hold it (PurchaseNeedpayToStore): the stored one kept byte for byte
+// when it is passed as it was read.
 int SetPurchasePaidState(int haspaid, int purchasestatus, double needpay, int purchaseid);
 // What is still to pay for a purchase (未付): its amount as shown less what was paid as shown
 // (ShownDifference; `paid` is the sum of the cents the payments show), so a purchase paid what it shows owes
@@ -27,11 +27,16 @@ MoneySum PurchaseLeftToPay(double purchaseacc, MoneySum paid);
 // earlier build may have stored finer or rounded otherwise: PurchaseLeftToPay, or nothing (0.00)
 // for a purchase marked paid that still shows something left (marked by hand in its editor).
 MoneySum PurchaseOwed(const PurchaseInfo& purchase, MoneySum paid);
+// What is still to pay as the purchase row is to hold it: PurchaseLeftToPay, or `storedNeedpay` as
+// it was read when it is exactly the purchase's amount less its payments as they are stored (as
+// an earlier build stored it from the same amounts), so that a save that changes neither writes
+// nothing new.
+double PurchaseNeedpayToStore(int purchaseid, double purchaseacc, MoneySum paidTotal, double storedNeedpay);
 // The paid state after a payment of the purchase changed, from the paid total: needpay =
-// PurchaseLeftToPay (negative when overpaid), kept as stored when it shows as that figure
-// (StoredShownFigure); haspaid when nothing is left to pay; purchasestatus 0 ("执行中") while not
-// all is stocked in, else 2 ("完成") when paid and 0 when not, while a purchase under audit (1,
-// "审核中") keeps that state. Read and write in one transaction; false when the purchase is
+// PurchaseLeftToPay (negative when overpaid), kept as stored when it is that difference of the
+// amounts as stored (PurchaseNeedpayToStore); haspaid when nothing is left to pay; purchasestatus 0
+// ("执行中") while not all is stocked in, else 2 ("完成") when paid and 0 when not, while a purchase under
+// audit (1, "审核中") keeps that state. Read and write in one transaction; false when the purchase is
 // missing, a statement fails or what is still to pay is beyond what the cents keep.
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal);
 // The stock-in state after an in-storage bill of the purchase changed: needinstorage as given

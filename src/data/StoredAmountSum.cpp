@@ -333,10 +333,9 @@ std::optional<StoredAmountSum> StoredAmountSum::FromExactText(std::string_view t
 
 double StoredFigure(const StoredAmountSum& figure, double stored)
 {
-    // As it was stored when it shows as the figure, or when it is the very sum of the amounts as
-    // they are stored (an earlier build stored it so from these amounts: nothing of them changed).
-    const StoredAmountSum read = StoredAmountSum::Of(stored);
-    return read.Rounded() == figure.Rounded() || read.IsExactly(figure) ? stored : figure.ToDouble();
+    // As it was stored when it is the very sum of the amounts as they are stored (an earlier build
+    // stored it so from these amounts, and none of them changed), else as the figure shows.
+    return StoredAmountSum::Of(stored).IsExactly(figure) ? stored : figure.ToDouble();
 }
 
 MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less)
@@ -344,7 +343,7 @@ MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& le
     return shown.Rounded() - less.Rounded();
 }
 
-double StoredShownFigure(MoneySum figure, double stored)
+double StoredDifference(const StoredAmountSum& shown, const StoredAmountSum& less, double stored)
 {
-    return StoredAmountSum::Of(stored).Rounded() == figure ? stored : figure.ToDouble();
+    return StoredFigure(shown - less, stored);
 }

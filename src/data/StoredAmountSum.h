@@ -133,8 +133,8 @@ private:
 
 // A figure made of stored amounts and kept in a row of its own (an order's 已收, its 退货金额, a
 // bill's sum of its lines), as the row is to hold it: `stored`, the value the row holds as it was
-// read, when it shows as the figure or is exactly the sum of the amounts as they are stored (as
-// an earlier build stored it from the same amounts), else the figure. Every path that writes such a figure
+// read, when it is exactly the sum of the amounts as they are stored (as an earlier build stored
+// it from the same amounts), else the figure as it shows. Every path that writes such a figure
 // computes it from the stored amounts' cents and writes it through this and KeptAmountAssignment
 // (data/SqlWrite.h), so that a save that changes none of the amounts writes the figure back as it
 // was and a changed one is stored as "%.2f" shows it.
@@ -148,7 +148,8 @@ double StoredFigure(const StoredAmountSum& figure, double stored);
 // difference of their shown totals.
 MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less);
 
-// Such a difference as the row is to hold it: `stored`, as it was read, when it shows as the
-// figure (a 1199.995 another program stored shows 1200.00), else the figure; so a save that
-// changes neither amount writes nothing new, and a changed one stores what the row shows.
-double StoredShownFigure(MoneySum figure, double stored);
+// Such a difference as the row is to hold it (StoredFigure): `stored`, as it was read, when it is
+// exactly the difference of the two as they are stored (1199.995 of 1220.245 less 20.25), else
+// ShownDifference; so a save that changes neither writes nothing new, and a changed one stores
+// what the row shows.
+double StoredDifference(const StoredAmountSum& shown, const StoredAmountSum& less, double stored);

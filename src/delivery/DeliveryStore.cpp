@@ -170,7 +170,7 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
         // quantity) keeps the line's own total, never the nearest end of the cents.
         // Its price as the line shows it, as every line's money counts it (LineMoneyOf).
         const std::optional<Money> restTotal =
-            KeptLineTotal(Money::FromDouble(r.perprice).ToDouble(), r.num, r.discount > 0 ? r.discount : 100,
+            KeptLineTotal(PriceAsShown(r.perprice), r.num, r.discount > 0 ? r.discount : 100,
                           DiscountScale::Percent, ratio);
         r.totalprice = restTotal ? restTotal->ToDouble() : o.totalprice;
         rest.push_back(r);

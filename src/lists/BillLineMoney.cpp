@@ -14,7 +14,7 @@ LineMoney LineMoneyOf(const QString& caption, double price, double quantity, dou
                       DiscountScale scale, double unitRatio)
 {
     // The price as the line shows it: a stored 910.005 is 910.01, and half of it 455.01.
-    const double shown = Money::FromDouble(price).ToDouble();
+    const double shown = PriceAsShown(price);
     LineMoney money;
     money.total = KeptLineTotal(shown, quantity, discount, scale, unitRatio);
     if (!money.total)

@@ -61,6 +61,16 @@ QString SumOf(const QStringList& shown)
     return sum.Text();
 }
 
+// Texts as gtest prints them.
+std::string S(const QString& text)
+{
+    return text.toStdString();
+}
+std::string S(const QStringList& texts)
+{
+    return texts.join(u" | "_s).toStdString();
+}
+
 // The figure a line shows after `name: `.
 QString FigureAfter(const QString& line, const QString& name)
 {
@@ -194,23 +204,23 @@ TEST_F(CentsFirstTest, EveryTotalIsTheSumOfWhatItsRowsShow)
     const QString total = FigureAfter(status, u"总金额"_s);
     const QString received = FigureAfter(status, u"已收金额"_s);
     const QString owed = FigureAfter(status, u"未收金额"_s);
-    EXPECT_EQ(total, SumOf(Column(list->List(), u"成交总额"_s))) << status.toStdString();
-    EXPECT_EQ(received, SumOf(Column(list->List(), u"回款金额"_s))) << status.toStdString();
-    EXPECT_EQ(owed, SumOf(Column(list->List(), u"未付金额"_s))) << status.toStdString();
-    EXPECT_EQ((Figure(total) - Figure(received)).Text(), owed) << status.toStdString();
-    EXPECT_EQ(total, u"3803.88"_s);    // summed as stored and rounded once: 3803.83
-    EXPECT_EQ(received, u"1610.45"_s); // rounded once: 1610.44
-    EXPECT_EQ(OrderTabStatus(), u"总金额: %1, 已收金额: %2, 未收金额: %3"_s.arg(total, received, owed));
+    EXPECT_EQ(S(total), S(SumOf(Column(list->List(), u"成交总额"_s)))) << status.toStdString();
+    EXPECT_EQ(S(received), S(SumOf(Column(list->List(), u"回款金额"_s)))) << status.toStdString();
+    EXPECT_EQ(S(owed), S(SumOf(Column(list->List(), u"未付金额"_s)))) << status.toStdString();
+    EXPECT_EQ(S((Figure(total) - Figure(received)).Text()), S(owed)) << status.toStdString();
+    EXPECT_EQ(S(total), "3803.88");    // summed as stored and rounded once: 3803.83
+    EXPECT_EQ(S(received), "1610.45"); // rounded once: 1610.44
+    EXPECT_EQ(S(OrderTabStatus()), S(u"总金额: %1, 已收金额: %2, 未收金额: %3"_s.arg(total, received, owed)));
     CAppraisalView appraisal;
-    EXPECT_EQ(appraisal.summaryText.section(u", "_s, 2, 4),
-              u"成交金额: %1, 应收账款: %2, 已收账款: %3"_s.arg(total, owed, received));
+    EXPECT_EQ(S(appraisal.summaryText.section(u", "_s, 2, 4)),
+              S(u"成交金额: %1, 应收账款: %2, 已收账款: %3"_s.arg(total, owed, received)));
     {
         CMainFrame frame;
         InstallShellPanes(&frame);
         CAdView* ad = AdViewOf(&frame);
         ASSERT_TRUE(ad);
         ASSERT_EQ(ad->targetList->GetItemCount(), 1);
-        EXPECT_EQ(ad->targetList->GetItemText(0, 2), total); // 销售额, without returns
+        EXPECT_EQ(S(ad->targetList->GetItemText(0, 2)), S(total)); // 销售额, without returns
     }
 
     auto purchases = Page<CPurchaseView>(u"CPurchaseView"_s);
@@ -219,15 +229,15 @@ TEST_F(CentsFirstTest, EveryTotalIsTheSumOfWhatItsRowsShow)
     const QString amount = FigureAfter(purchaseStatus, u"采购金额"_s);
     const QString payable = FigureAfter(purchaseStatus, u"应付金额"_s);
     const QStringList amounts = Column(purchases->List(), u"采购金额"_s);
-    EXPECT_EQ(amount, SumOf(amounts)) << purchaseStatus.toStdString();
-    EXPECT_EQ(payable, SumOf(Column(purchases->List(), u"应付金额"_s))) << purchaseStatus.toStdString();
+    EXPECT_EQ(S(amount), S(SumOf(amounts))) << purchaseStatus.toStdString();
+    EXPECT_EQ(S(payable), S(SumOf(Column(purchases->List(), u"应付金额"_s)))) << purchaseStatus.toStdString();
     // Nothing paid but of the one paid what it shows: what is owed is the amount of the others.
-    EXPECT_EQ(payable, (Figure(amount) - Figure(u"910.01"_s)).Text()) << purchaseStatus.toStdString();
-    EXPECT_EQ(amount, u"2443.73"_s); // rounded once: 2443.69
+    EXPECT_EQ(S(payable), S((Figure(amount) - Figure(u"910.01"_s)).Text())) << purchaseStatus.toStdString();
+    EXPECT_EQ(S(amount), "2443.73"); // rounded once: 2443.69
     auto suppliers = Page<CListPage>(u"CSupplierView"_s);
     ASSERT_TRUE(suppliers);
-    EXPECT_EQ(Column(suppliers->List(), u"采购总额"_s), QStringList{amount});
-    EXPECT_EQ(Column(suppliers->List(), u"应付总额"_s), QStringList{payable});
+    EXPECT_EQ(S(Column(suppliers->List(), u"采购总额"_s)), S(amount));
+    EXPECT_EQ(S(Column(suppliers->List(), u"应付总额"_s)), S(payable));
     EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" / "_s).toStdString();
 }
 
@@ -265,14 +275,14 @@ TEST_F(CentsFirstTest, APurchaseAnEarlierBuildLeftOwingACentOwesNothing)
 
         auto purchases = Page<CPurchaseView>(u"CPurchaseView"_s);
         ASSERT_TRUE(purchases);
-        EXPECT_EQ(Column(purchases->List(), u"应付金额"_s), QStringList{owed});
-        EXPECT_EQ(purchases->StatusText(), u"数目: 1, 采购金额: %1, 应付金额: %2"_s.arg(amount, owed));
+        EXPECT_EQ(S(Column(purchases->List(), u"应付金额"_s)), S(owed));
+        EXPECT_EQ(S(purchases->StatusText()), S(u"数目: 1, 采购金额: %1, 应付金额: %2"_s.arg(amount, owed)));
         auto suppliers = Page<CListPage>(u"CSupplierView"_s);
         ASSERT_TRUE(suppliers);
-        EXPECT_EQ(Column(suppliers->List(), u"应付总额"_s), QStringList{owed});
+        EXPECT_EQ(S(Column(suppliers->List(), u"应付总额"_s)), S(owed));
         CAuditPagePurchase audit;
         audit.LoadAndShow(purchase);
-        EXPECT_EQ(audit.FieldText(u"应付款："_s), owed);
+        EXPECT_EQ(S(audit.FieldText(u"应付款："_s)), S(owed));
         EXPECT_EQ(EveryStoredRow(), before);
     }
     EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" / "_s).toStdString();

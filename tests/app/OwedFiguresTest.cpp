@@ -452,7 +452,7 @@ TEST_F(OwedFiguresTest, WhatIsOwedOverManyRowsIsWhatEachRowOwes)
 
     auto purchases = Page<CPurchaseView>(u"CPurchaseView"_s);
     EXPECT_EQ(purchases->StatusText().toStdString(),
-              u"数目: 2, 采购金额: 2440.49, 应付金额: 2400.00"_s.toStdString());
+              u"数目: 2, 采购金额: 2440.50, 应付金额: 2400.00"_s.toStdString());
     auto suppliers = Page<CListPage>(u"CSupplierView"_s);
     EXPECT_EQ(Shown(suppliers->List(), u"应付总额"_s).toStdString(), u"2400.00"_s.toStdString());
     EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" / "_s).toStdString();

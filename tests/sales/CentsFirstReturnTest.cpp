@@ -22,7 +22,8 @@ protected:
     {
         TransactionInfo order =
             AddOrder(Order(u"螺丝订单"_s, u"张三"_s, u"2026-12-10 09:00:00"_s), u"螺丝"_s);
-        EXPECT_TRUE(g_localDb.Execute(u"update transactionlog set doneprice = ? where transactionid = ?"_s,
+        EXPECT_TRUE(g_localDb.Execute(u"update transactionlog set doneprice = ?, compname = '东方水业', "
+                                      u"contactorname = '王经理' where transactionid = ?"_s,
                                       {total, order.transactionid}));
         ProductInfo screw;
         screw.productname = u"螺丝"_s;
