@@ -345,5 +345,8 @@ MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& le
 
 double StoredDifference(const StoredAmountSum& shown, const StoredAmountSum& less, double stored)
 {
-    return StoredFigure(shown - less, stored);
+    // Earlier builds stored such a difference exactly (1199.995), or the exact amount less the
+    // other as shown (49.885 of 60.015 less 10.13), or as shown: kept while it shows as the figure.
+    const MoneySum figure = ShownDifference(shown, less);
+    return StoredAmountSum::Of(stored).Rounded() == figure ? stored : StoredFigure(shown - less, stored);
 }

@@ -44,8 +44,8 @@ class StoredAmountSum
 public:
     constexpr StoredAmountSum() = default;
     // A sum of whole cents (an amount, a sum already rounded), exactly.
-    constexpr StoredAmountSum(Money amount) : m_cents(amount.Cents()) {}
-    constexpr StoredAmountSum(MoneySum sum) : m_cents(sum.CentsWide()) {}
+    constexpr StoredAmountSum(Money amount) : m_cents(amount.Cents()), m_exact{amount.Cents(), 0} {}
+    constexpr StoredAmountSum(MoneySum sum) : m_cents(sum.CentsWide()), m_exact{sum.CentsWide(), 0} {}
     // A stored amount as its row was read (a REAL): the cents it shows (AddDouble).
     static StoredAmountSum Of(double stored)
     {
@@ -148,8 +148,8 @@ double StoredFigure(const StoredAmountSum& figure, double stored);
 // difference of their shown totals.
 MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less);
 
-// Such a difference as the row is to hold it (StoredFigure): `stored`, as it was read, when it is
-// exactly the difference of the two as they are stored (1199.995 of 1220.245 less 20.25), else
-// ShownDifference; so a save that changes neither writes nothing new, and a changed one stores
-// what the row shows.
+// Such a difference as the row is to hold it: `stored`, as it was read, when it shows as
+// ShownDifference (a 1199.995 another program stored shows 1200.00) or is exactly the difference
+// of the two as they are stored, else ShownDifference; so a save that changes neither writes
+// nothing new, and a changed one stores what the row shows.
 double StoredDifference(const StoredAmountSum& shown, const StoredAmountSum& less, double stored);

@@ -800,8 +800,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"20"_s : QString()); },
          PurchaseFigures,
-         // the lines as they show, 60.02, less the 10.13 the payment shows
-         u"60.02|49.89|20.0/20.005/20.005"_s},
+         // the lines as they show, 60.02; less the 10.13 the payment shows, 49.89, which the
+         // stored 49.885 shows
+         u"60.02|49.885|20.0/20.005/20.005"_s},
         {"入库单",
          {},
          [](KeptFiguresTest& t) {
