@@ -2,8 +2,8 @@
 // asks it (there of fewer rows), beside the engine's bare sum() of the same rows in the same run: amounts
 // stored as the program stores them (REAL, whole cents), and as other programs left them (one row in ten with
 // three or more decimals, one in a hundred as a long text). Then the same rows summed in the
-// program, as a list adds the amounts of its rows (StoredAmountSum, rounded once), beside the
-// rounding of each row (Money::FromDouble) that lists did before.
+// program, as a list adds the amounts of its rows (StoredAmountSum: the cents each row shows),
+// beside a MoneySum of each row's Money::FromDouble, which gives the same figure.
 //
 //     bench_amount_sum [rows]   (default 1000000)
 #include "data/LocalDatabase.h"
@@ -106,8 +106,8 @@ int main(int argc, char** argv)
             values, [](StoredAmountSum& s, double v) { s += v; }, &storedSum);
         const RunTimes perRow = TimeProgramSum<MoneySum>(
             values, [](MoneySum& s, double v) { s += Money::FromDouble(v); }, &perRowSum);
-        std::printf("  in the program, rounded once: %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n"
-                    "  each row rounded (before):    %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n",
+        std::printf("  in the program, StoredAmountSum: %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n"
+                    "  MoneySum of FromDouble:          %s, %.1f ms (CPU %.1f ms, runs %.1f to %.1f)\n",
                     qPrintable(storedSum), stored.WallMs(), stored.CpuMs(), stored.BestWallMs(),
                     stored.WorstWallMs(), qPrintable(perRowSum), perRow.WallMs(), perRow.CpuMs(),
                     perRow.BestWallMs(), perRow.WorstWallMs());

@@ -1,12 +1,14 @@
 // libFuzzer harness of the sum of stored amounts (data/StoredAmountSum), the reader of the values
 // another program may have stored in data.db: any bytes, read as stored texts, and any doubles,
 // read as stored REALs. Nothing crashes or overflows (UBSan), and the sum agrees with the one rule
-// of exact amounts (data/Money.h): a double is its shortest decimal text (Money::FromDouble), a
-// plain decimal text its own digits (Money::FromTypedText), each rounded once; a text and its
-// negation cancel; a sum split anywhere is the same sum, and its exact text reads back as it.
+// of exact amounts (data/Money.h): a double is the cents of its shortest decimal text (as
+// Money::FromLeadingText reads that text), a plain decimal text the cents of its own digits
+// (Money::FromTypedText); the sum of many values is the sum of the cents each shows; a text and
+// its negation cancel; a sum split anywhere is the same sum, and its exact text reads back as it.
 // Not part of the build: see scripts/fuzz-amount-sum.
 #include "data/StoredAmountSum.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cmath>
@@ -71,15 +73,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(&value, data + 1, sizeof value);
         StoredAmountSum sum;
         sum.AddDouble(value);
-        if (std::isfinite(value))
-            Expect(sum.Rounded() == MoneySum(Money::FromDouble(value)), "a REAL is its shortest text",
-                   QString::number(value, 'g', 17).toStdString());
+        Expect(sum.Rounded() == MoneySum(Money::FromDouble(value)),
+               "the program reads a REAL as the sum does", QString::number(value, 'g', 17).toStdString());
+        if (std::isfinite(value)) {
+            const QString shortest = QString::number(value, 'g', QLocale::FloatingPointShortest);
+            // Within what the cents keep, the cents of its shortest text; beyond, the nearest end.
+            const std::optional<Money> cents = Money::FromLeadingText(shortest);
+            const MoneySum end = MoneySum(value < 0 ? -Money::Largest() : Money::Largest());
+            Expect(sum.Rounded() == (cents ? MoneySum(*cents) : end), "a REAL is its shortest text",
+                   shortest.toStdString());
+        }
         return 0;
     }
     // Texts separated by newlines, each a stored value; their sum in one go and split in two.
     StoredAmountSum all;
     StoredAmountSum first;
     StoredAmountSum second;
+    MoneySum shown; // the cents each text shows, added
     size_t start = 0;
     size_t index = 0;
     while (start <= input.size()) {
@@ -89,6 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const std::string text = input.substr(start, end - start);
         all.AddText(text.data(), text.size());
         (index++ % 2 == 0 ? first : second).AddText(text.data(), text.size());
+        shown += SumOfText(text);
         std::optional<Money> amount;
         if (!text.empty() && PlainDecimal(text, &amount))
             Expect(SumOfText(text) == MoneySum(*amount), "a plain text is its digits", text);
@@ -101,16 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         start = end + 1;
     }
-    // The parts added unrounded are the whole exactly (a statistic's groups make its total), and
+    // The parts added are the whole exactly (a statistic's groups make its total), and
     // the exact text the database hands a sum over by reads back as the same sum.
     Expect(first + second == all, "two parts add up to the whole", input);
     Expect(all - second == first, "the whole less a part is the other part", input);
     const std::string exact = all.ExactText();
     Expect(StoredAmountSum::FromExactText(exact) == all, "the exact text reads back", input + " " + exact);
-    // The parts' sums rounded once each may differ from the whole by a cent each; never more.
-    const MoneySum apart = first.Rounded() + second.Rounded();
-    const MoneySum whole = all.Rounded();
-    Expect(apart - whole <= MoneySum(Money::FromCents(1)) && whole - apart <= MoneySum(Money::FromCents(1)),
-           "a sum split in two", input);
+    // Every total is the sum of what its rows show, however the rows are grouped.
+    Expect(all.Rounded() == shown, "the sum is the sum of what each value shows", input);
+    Expect(first.Rounded() + second.Rounded() == all.Rounded(), "a sum split in two", input);
     return 0;
 }

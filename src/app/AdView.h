@@ -28,8 +28,8 @@ struct TargetProgressInfo
 {
     QString department;
     QString memberName;
-    MoneySum actualSales;        // the month's deals less its returns as stored, rounded once
-    StoredAmountSum targetSales; // the member's month targets as stored, rounded once when shown
+    MoneySum actualSales;        // the month's deals less its returns, each as its row shows it
+    StoredAmountSum targetSales; // the member's month targets, each as its row shows it
     double salesRatio = 0.0;
     int actualDeals = 0;
     int targetDeals = 0;

@@ -28,7 +28,7 @@ void ReadFigure(const QString& column, double* value)
     g_localDb.GetFloatField(column, value);
 }
 
-// A sum of amounts the statement made with amountsumexact, not yet rounded.
+// A sum of amounts the statement made with amountsumexact.
 void ReadFigure(const QString& column, StoredAmountSum* value)
 {
     g_localDb.GetAmountSumField(column, value);
@@ -125,8 +125,7 @@ void CAdView::ComputeTargetActuals(TargetProgressInfo& row)
                           QStringLiteral("donecustomer"), &deals))
         return;
     row.actualDeals = static_cast<int>(deals);
-    // The deals less the returns, each amount as stored, rounded once: never the difference of two
-    // sums already rounded.
+    // The deals less the returns, each amount as its row shows it.
     StoredAmountSum sales;
     if (!QueryMonthFigure(
             QStringLiteral("select amountsumexact(doneprice) as totalprice from transactionlog"),

@@ -16,7 +16,7 @@ struct AnalysisResultInfo
 {
     QString content; // the group value or the period key
     double count = 0.0;
-    StoredAmountSum amount;   // the deals' stored amounts, rounded once when shown
+    StoredAmountSum amount;   // the deals' stored amounts as they show
     double countRatio = 0.0;  // percent of the total count
     double amountRatio = 0.0; // percent of the total amount
     int productId = 0;

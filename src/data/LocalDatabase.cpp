@@ -72,11 +72,11 @@ void SharedWithFunction(sqlite3_context* context, int argc, sqlite3_value** argv
     sqlite3_result_int(context, IsSharedWith(text(argv[0]), text(argv[1])) ? 1 : 0);
 }
 
-// amountsum(x): the sum of the amounts x holds, each added as it is stored (a REAL, the "%.2f"
-// text, a longer text another program wrote, an integer; NULL adds nothing) and the sum rounded
-// once to the cent (StoredAmountSum), as MoneySum's text ("0.00" over no row): two rows of 10.125
-// make 20.25. The engine's sum() adds doubles, which lose cents from 2^53 cents on, or 64-bit
-// integers, which stop the query when they wrap. The running sum is kept byte for byte: the
+// amountsum(x): the sum of the amounts x holds, each added as the cents it shows, however it is
+// stored (a REAL, the "%.2f" text, a longer text another program wrote, an integer; NULL adds
+// nothing), as MoneySum's text ("0.00" over no row): two rows of 10.125 make 20.26, the sum of
+// what the rows show (StoredAmountSum). The engine's sum() adds doubles, which lose cents from 2^53 cents on,
+// or 64-bit integers, which stop the query when they wrap. The running sum is kept byte for byte: the
 // engine's memory is aligned for 8 bytes only.
 void AmountSumStep(sqlite3_context* context, int argc, sqlite3_value** argv)
 {
@@ -119,9 +119,8 @@ void AmountSumFinal(sqlite3_context* context)
     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-// amountsumexact(x): the same sum not rounded, every decimal it keeps (StoredAmountSum's exact
-// text), for the program to add the sums of several groups and round their total once
-// (GetAmountSumField into a StoredAmountSum).
+// amountsumexact(x): the same sum as StoredAmountSum's exact text, for the program to add the
+// sums of several groups (GetAmountSumField into a StoredAmountSum).
 void AmountSumExactFinal(sqlite3_context* context)
 {
     const std::string text = KeptAmountSum(context).ExactText();

@@ -76,8 +76,8 @@ public:
     // the amount it holds (Money::FromDouble), 0.00 for none.
     void GetAmountSumField(const QString& column, MoneySum* value) const;
     // A sum the statement made with amountsumexact(...) (or amountsum), exactly, to be added to
-    // other sums of stored amounts and rounded once; any other value as it is stored (a REAL by
-    // its shortest digits, a text by its own), nothing for none.
+    // other sums of stored amounts; any other value as the cents it shows (a REAL by its shortest
+    // digits, a text by its own), nothing for none.
     void GetAmountSumField(const QString& column, StoredAmountSum* value) const;
     // Whether the current result has the column (case matters); no result has none.
     bool HasField(const QString& column) const

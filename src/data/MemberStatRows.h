@@ -12,7 +12,7 @@ struct MemberStatInfo
     QString name;                     // empty in the per-day entries
     int newCustomers = 0;             // 发展新客户数目
     int dealCount = 0;                // 成交客户数目
-    StoredAmountSum dealAmount;       // 成交额: the deals' stored amounts, rounded once when shown
+    StoredAmountSum dealAmount;       // 成交额: the deals' stored amounts as they show
     MoneySum receivedAmount;          // 已收账款: 成交额 less 未收账款, as both are shown
     StoredAmountSum unreceivedAmount; // 未收账款: what each unpaid deal owes, as its row shows it
 

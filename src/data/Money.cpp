@@ -1,5 +1,7 @@
 #include "data/Money.h"
 
+#include "data/StoredAmountSum.h"
+
 #include "platform/ChineseAmount.h"
 #include "platform/LeadingNumber.h"
 
@@ -300,7 +302,9 @@ Money Money::FromDouble(double value)
         if (cents / 100.0 == value)
             return FromCents(static_cast<qint64>(cents));
     }
-    return FromCents(ClampedUnits(DecimalOf(value), 2));
+    // Any other as the one reading of stored amounts reads it, in the database and here alike;
+    // it keeps every value within the cents.
+    return StoredAmountSum::Of(value).Rounded().Kept().value_or(Money());
 }
 
 std::optional<Money> Money::FromTypedText(const QString& text, NumberRefusal* refusal)
@@ -477,6 +481,13 @@ double AddQuantities(double a, double b)
 QString AmountText(double stored)
 {
     return Money::FromDouble(stored).Text();
+}
+
+double PriceAsShown(double price)
+{
+    if (!std::isfinite(price) || std::fabs(price) > Money::Largest().ToDouble())
+        return price;
+    return Money::FromDouble(price).ToDouble();
 }
 
 QString QuantityText(double quantity)

@@ -36,7 +36,9 @@ public:
         return m;
     }
     // The amount a double stands for, rounded once to the cent, half away from zero (12.345 is
-    // 12.35, -0.005 is -0.01). Not a number is 0; beyond what the cents keep, the nearest end.
+    // 12.35, -0.005 is -0.01): the cents a stored amount shows, read as the database's amountsum
+    // reads it (StoredAmountSum). Not a number is 0; beyond what the cents keep (an infinity too),
+    // the nearest end.
     static Money FromDouble(double value);
     // The readers of typed amounts: nothing for a text they refuse, and *refusal, when given, says
     // why (TypedAmountRefusedText makes the message). An amount beyond what the cents keep
@@ -74,8 +76,8 @@ private:
 // bill's lines) is one of these and shown exactly by Text(); a sum that is stored is taken back as
 // one amount by Kept(), which gives nothing when it is beyond what the cents of an amount keep
 // (the caller refuses it with the too-large message). The sum of stored amounts that a list,
-// a tab or a statistic shows is a StoredAmountSum (data/StoredAmountSum.h), rounded once, never
-// a sum of each row's rounded cents.
+// a tab or a statistic shows is a StoredAmountSum (data/StoredAmountSum.h): the sum of the cents
+// each row shows.
 //
 //     MoneySum total;
 //     for (const TransactionProductInfo& l : lines)
@@ -159,6 +161,11 @@ QString AmountLessCostText(MoneySum amount, double cost, double quantity, double
 // A stored amount as every window shows it: its decimal value rounded once to the cent, half away
 // from zero, as the sums of amounts round (a stored 1.005 is 1.01), never "%.2f" of the double.
 QString AmountText(double stored);
+
+// A price as a line shows it and counts it: the double of the cents its decimal value rounds to
+// (a stored 910.005 is 910.01); one beyond what the cents keep as it is, so that the line's money
+// is refused naming the figure it would make.
+double PriceAsShown(double price);
 
 // The sum of two quantities at their own precision (0.1 + 0.2 is 0.3, not 0.30000000000000004).
 double AddQuantities(double a, double b);

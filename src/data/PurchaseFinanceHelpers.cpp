@@ -37,6 +37,34 @@ MoneySum PurchaseLeftToPay(double purchaseacc, MoneySum paid)
     return ShownDifference(StoredAmountSum::Of(purchaseacc), paid);
 }
 
+MoneySum PurchaseOwed(const PurchaseInfo& purchase, MoneySum paid)
+{
+    const MoneySum left = PurchaseLeftToPay(purchase.purchaseacc, paid);
+    // Marked paid by hand (its editor stores nothing owed then), unless payments overpaid it.
+    if (purchase.haspaid != 0 && (left > MoneySum() || paid == MoneySum()))
+        return MoneySum();
+    return left;
+}
+
+double PurchaseNeedpayToStore(int purchaseid, double purchaseacc, MoneySum paidTotal, double storedNeedpay)
+{
+    // The payments as stored, when they are what was paid: a needpay an earlier build stored as
+    // their exact difference stays as it was.
+    StoredAmountSum paid = paidTotal;
+    if (purchaseid > 0 &&
+        g_localDb.ExecQuery(
+            QStringLiteral("select amountsumexact(outmoneyrecord) as paid from yingshourecord "
+                           "where type = 1 and tradeid = ?"),
+            {purchaseid}) &&
+        g_localDb.GetRowCount() > 0) {
+        StoredAmountSum records;
+        g_localDb.GetAmountSumField(QStringLiteral("paid"), &records);
+        if (records.Rounded() == paidTotal)
+            paid = records;
+    }
+    return StoredDifference(StoredAmountSum::Of(purchaseacc), paid, storedNeedpay);
+}
+
 bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
 {
     DbTransaction transaction;
@@ -63,7 +91,9 @@ bool UpdatePurchasePaidState(int purchaseid, MoneySum paidTotal)
     const int haspaid = left <= MoneySum() ? 1 : 0;
     // A purchase under audit stays so: its payments do not decide the audit.
     const int status = purchasestatus == 1 ? 1 : needinstorage != 0 ? 0 : (haspaid ? 2 : 0);
-    if (SetPurchasePaidState(haspaid, status, StoredShownFigure(left, storedNeedpay), purchaseid) != 1)
+    if (SetPurchasePaidState(haspaid, status,
+                             PurchaseNeedpayToStore(purchaseid, purchaseacc, paidTotal, storedNeedpay),
+                             purchaseid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -186,4 +216,20 @@ MoneySum PurchasePaidTotal(int purchaseid, bool* ok)
     if (ok)
         *ok = ran;
     return ran ? paid : MoneySum();
+}
+
+std::unordered_map<int, MoneySum> PurchasePaidTotals(bool* ok)
+{
+    std::unordered_map<int, MoneySum> paid;
+    const bool ran = g_localDb.StepQuery(
+        QStringLiteral("select tradeid, amountsum(outmoneyrecord) from yingshourecord where type = 1 "
+                       "group by tradeid"),
+        {}, [&paid](const CSqliteRowView& row) {
+            paid[row.Int(0)] = MoneySum::FromText(row.Text(1)).value_or(MoneySum());
+        });
+    if (ok)
+        *ok = ran;
+    if (!ran)
+        paid.clear();
+    return paid;
 }

@@ -158,14 +158,16 @@ bool UpdateTransactionPaidState(int tradeid)
     const StoredAmountSum receipts = GetReceivedTotal(tradeid, &ok);
     if (!ok)
         return false;
-    // What is outstanding is the total as shown less the receipts' sum as shown.
+    // What is outstanding is the total as shown less what the row holds as received, as shown.
     const double received = StoredFigure(receipts, storedReceived);
-    const MoneySum outstanding = ShownDifference(StoredAmountSum::Of(doneprice), receipts);
+    const StoredAmountSum total = StoredAmountSum::Of(doneprice);
+    const StoredAmountSum held = StoredAmountSum::Of(received);
+    const MoneySum outstanding = ShownDifference(total, held);
     // Both are stored: beyond what the cents keep nothing is written.
     if (!receipts.Rounded().Kept() || !outstanding.Kept())
         return false;
     const int ispaid = outstanding <= MoneySum() ? 1 : 0;
-    if (SetTransactionPaid(ispaid, received, StoredShownFigure(outstanding, storedOutstanding), tradeid) != 1)
+    if (SetTransactionPaid(ispaid, received, StoredDifference(total, held, storedOutstanding), tradeid) != 1)
         return false;
     return transaction.Commit();
 }

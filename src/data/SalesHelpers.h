@@ -9,8 +9,8 @@
 // come from GetLastInsertId() right after the insert. A transaction's tradestatus is ispaid
 // times isdelivery: 1 ("完成") only when it is both paid and delivered.
 
-// What an order still owes (未收): its total as shown less what was received as shown, each stored
-// amount rounded once (ShownDifference), so the three figures of its row subtract on screen and an
+// What an order still owes (未收): its total as shown less what was received as shown
+// (ShownDifference), so the three figures of its row subtract on screen and an
 // order paid what it shows owes 0.00. The paid state stores it, the receipt editor proposes it, and
 // every list, status line and statistic of orders shows it (a total over orders adds what each
 // owes), never a stored copy; TransactionOutstanding gives it as the double a cell holds.
@@ -32,7 +32,7 @@ int SetTransactionReturn(int isreturn, double returnmonery, int transactionid);
 int SetTransactionDelivered(int isdelivery, int transactionid);
 // ispaid = the flag, tradestatus = the stored isdelivery times the flag, and the received and
 // outstanding amounts. Amounts are passed as the row is to hold them (StoredFigure,
-// StoredShownFigure): one passed as it was read keeps its stored bytes; so does the returned
+// StoredDifference): one passed as it was read keeps its stored bytes; so does the returned
 // amount of SetTransactionReturn.
 int SetTransactionPaid(int ispaid, double areadyrecvprice, double yingshouprice, int transactionid);
 // The stored amounts of a transaction; the out-values keep what the caller put there for an id
@@ -49,11 +49,11 @@ bool IsTransactionDelivered(int tradeid, int* isdelivery);
 // in one transaction. Does nothing (and succeeds) for an id below 1.
 bool UpdateTransactionDeliveredState(int tradeid);
 // Recomputes the paid state from the transaction's own receipts (GetReceivedTotal): stores their
-// sum as received, kept as stored when it is that sum exactly and else rounded once (StoredFigure),
-// and doneprice as shown less that sum as shown as outstanding, kept as stored when it shows as
-// that figure (StoredShownFigure), and paid when nothing is left outstanding, in one transaction.
-// Does nothing (and succeeds) for an id below 1; writes nothing and fails when either amount is
-// beyond what the cents keep.
+// sum as received, kept as stored when it is that sum of the receipts as stored and else as the
+// sum shows (StoredFigure), and doneprice as shown less what is so held as received, as shown, as
+// outstanding, kept as stored when it is that difference exactly (StoredDifference), and paid when nothing is
+// left outstanding, in one transaction. Does nothing (and succeeds) for an id below 1; writes nothing and
+// fails when either amount is beyond what the cents keep.
 bool UpdateTransactionPaidState(int tradeid);
 
 int InsertDelivery(const DeliveryInfo& info);

@@ -92,22 +92,57 @@ DecimalDigits ReadDecimal(const char* text, const char* end)
 
 } // namespace
 
-void StoredAmountSum::Add(bool negative, quint64 cents, quint64 fraction)
+void StoredAmountSum::ExactValue::Add(bool negative, quint64 addCents, quint64 addFraction)
 {
     if (!negative) {
-        m_cents += cents;
-        m_fraction += static_cast<qint64>(fraction);
-    } else if (fraction == 0) {
-        m_cents -= cents;
+        cents += addCents;
+        fraction += static_cast<qint64>(addFraction);
+    } else if (addFraction == 0) {
+        cents -= addCents;
     } else {
         // −(c + f) is −(c + 1) + (1 − f).
-        m_cents -= cents + 1;
-        m_fraction += static_cast<qint64>(kFractionUnits - fraction);
+        cents -= addCents + 1;
+        fraction += static_cast<qint64>(kFractionUnits - addFraction);
     }
-    if (m_fraction >= static_cast<qint64>(kFractionUnits)) {
-        m_fraction -= static_cast<qint64>(kFractionUnits);
-        m_cents += 1;
+    if (fraction >= static_cast<qint64>(kFractionUnits)) {
+        fraction -= static_cast<qint64>(kFractionUnits);
+        cents += 1;
     }
+}
+
+StoredAmountSum::ExactValue& StoredAmountSum::ExactValue::operator+=(const ExactValue& other)
+{
+    cents += other.cents;
+    fraction += other.fraction; // each below 10^18: no wrap
+    if (fraction >= static_cast<qint64>(kFractionUnits)) {
+        fraction -= static_cast<qint64>(kFractionUnits);
+        cents += 1;
+    }
+    return *this;
+}
+
+StoredAmountSum::ExactValue StoredAmountSum::ExactValue::operator-() const
+{
+    ExactValue negated;
+    if (fraction == 0) {
+        negated.cents = -cents;
+    } else {
+        // −(c + f) is (−c − 1) + (1 − f).
+        negated.cents = -cents - 1;
+        negated.fraction = static_cast<qint64>(kFractionUnits) - fraction;
+    }
+    return negated;
+}
+
+void StoredAmountSum::Add(bool negative, quint64 cents, quint64 fraction)
+{
+    m_exact.Add(negative, cents, fraction);
+    // The cents the value shows: half a cent and more rounds the magnitude up, away from zero
+    // whatever the sign. The largest magnitude has no cent above it: it stays the nearest end.
+    if (fraction >= kFractionUnits / 2 && cents < kLargestCents)
+        cents += 1;
+    const MoneySum::Cents shown = static_cast<MoneySum::Cents>(cents);
+    m_cents += negative ? -shown : shown;
 }
 
 void StoredAmountSum::AddText(const char* text, std::size_t size)
@@ -192,47 +227,30 @@ void StoredAmountSum::AddInteger(qint64 value)
     Add(value < 0, cents, 0);
 }
 
-MoneySum StoredAmountSum::Rounded() const
-{
-    // The sum is m_cents + f with 0 <= f < 1 cent: at or above half a cent a sum of either sign
-    // rounds up to the next cent except a negative one at exactly the half, which goes away from
-    // zero (down).
-    const qint64 half = static_cast<qint64>(kFractionUnits / 2);
-    const bool up = m_cents >= 0 ? m_fraction >= half : m_fraction > half;
-    return MoneySum::FromCentsWide(m_cents + (up ? 1 : 0));
-}
-
 StoredAmountSum& StoredAmountSum::operator+=(const StoredAmountSum& other)
 {
     m_cents += other.m_cents;
-    m_fraction += other.m_fraction; // each below 10^18: no wrap
-    if (m_fraction >= static_cast<qint64>(kFractionUnits)) {
-        m_fraction -= static_cast<qint64>(kFractionUnits);
-        m_cents += 1;
-    }
+    m_exact += other.m_exact;
     return *this;
 }
 
 StoredAmountSum StoredAmountSum::operator-() const
 {
     StoredAmountSum negated;
-    if (m_fraction == 0) {
-        negated.m_cents = -m_cents;
-    } else {
-        // −(c + f) is (−c − 1) + (1 − f).
-        negated.m_cents = -m_cents - 1;
-        negated.m_fraction = static_cast<qint64>(kFractionUnits) - m_fraction;
-    }
+    negated.m_cents = -m_cents;
+    negated.m_exact = -m_exact;
     return negated;
 }
 
-std::string StoredAmountSum::ExactText() const
+namespace {
+
+// "[-]digits.<20 digits>": cents and 18 digits of a fraction of a cent, however large.
+std::string DecimalText(MoneySum::Cents signedCents, qint64 signedFraction)
 {
-    // The magnitude, cents and a fraction of a cent, then its digits.
-    const bool negative = m_cents < 0;
+    const bool negative = signedCents < 0;
     using Wide = unsigned __int128;
-    Wide cents = negative ? Wide(0) - static_cast<Wide>(m_cents) : static_cast<Wide>(m_cents);
-    quint64 fraction = static_cast<quint64>(m_fraction);
+    Wide cents = negative ? Wide(0) - static_cast<Wide>(signedCents) : static_cast<Wide>(signedCents);
+    quint64 fraction = static_cast<quint64>(signedFraction);
     if (negative && fraction != 0) {
         cents -= 1;
         fraction = kFractionUnits - fraction;
@@ -251,20 +269,20 @@ std::string StoredAmountSum::ExactText() const
         decimals[static_cast<size_t>(k)] = static_cast<char>('0' + static_cast<int>(fraction % 10));
         fraction /= 10;
     }
-    const bool zero = cents == 0 && m_fraction == 0;
+    const bool zero = cents == 0 && signedFraction == 0;
     return (negative && !zero ? "-" : "") + whole + '.' + decimals;
 }
 
-std::optional<StoredAmountSum> StoredAmountSum::FromExactText(std::string_view text)
+// DecimalText read back: the cents and the fraction, as signed parts (fraction 0 to 10^18 − 1).
+bool ReadDecimalText(std::string_view text, MoneySum::Cents* signedCents, qint64* signedFraction)
 {
-    // "[-]digits.<20 digits>", as ExactText writes it.
     const bool negative = !text.empty() && text.front() == '-';
     if (negative)
         text.remove_prefix(1);
     const size_t point = text.find('.');
     // 128-bit cents hold every sum of 36 whole digits.
     if (point == std::string_view::npos || point == 0 || point > 36 || text.size() != point + 21)
-        return std::nullopt;
+        return false;
     using Wide = unsigned __int128;
     Wide cents = 0;
     quint64 fraction = 0;
@@ -272,22 +290,52 @@ std::optional<StoredAmountSum> StoredAmountSum::FromExactText(std::string_view t
         if (i == point)
             continue;
         if (!IsDigit(text[i]))
-            return std::nullopt;
+            return false;
         const unsigned digit = static_cast<unsigned>(text[i] - '0');
         if (i < point + 3)
             cents = cents * 10 + digit;
         else
             fraction = fraction * 10 + digit;
     }
+    MoneySum::Cents c = static_cast<MoneySum::Cents>(cents);
+    qint64 f = static_cast<qint64>(fraction);
+    if (negative && f != 0) {
+        c = -c - 1;
+        f = static_cast<qint64>(kFractionUnits) - f;
+    } else if (negative) {
+        c = -c;
+    }
+    *signedCents = c;
+    *signedFraction = f;
+    return true;
+}
+
+} // namespace
+
+std::string StoredAmountSum::ExactText() const
+{
+    return DecimalText(m_cents, 0) + '/' + DecimalText(m_exact.cents, m_exact.fraction);
+}
+
+std::optional<StoredAmountSum> StoredAmountSum::FromExactText(std::string_view text)
+{
+    // "<the sum of what the values show>/<the sum of the values as stored>", as ExactText writes it.
+    const size_t slash = text.find('/');
+    if (slash == std::string_view::npos)
+        return std::nullopt;
     StoredAmountSum sum;
-    sum.m_cents = static_cast<MoneySum::Cents>(cents);
-    sum.m_fraction = static_cast<qint64>(fraction);
-    return negative ? -sum : sum;
+    qint64 shownFraction = 0;
+    if (!ReadDecimalText(text.substr(0, slash), &sum.m_cents, &shownFraction) || shownFraction != 0 ||
+        !ReadDecimalText(text.substr(slash + 1), &sum.m_exact.cents, &sum.m_exact.fraction))
+        return std::nullopt;
+    return sum;
 }
 
 double StoredFigure(const StoredAmountSum& figure, double stored)
 {
-    return StoredAmountSum::Of(stored) == figure ? stored : figure.ToDouble();
+    // As it was stored when it is the very sum of the amounts as they are stored (an earlier build
+    // stored it so from these amounts, and none of them changed), else as the figure shows.
+    return StoredAmountSum::Of(stored).IsExactly(figure) ? stored : figure.ToDouble();
 }
 
 MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less)
@@ -295,7 +343,10 @@ MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& le
     return shown.Rounded() - less.Rounded();
 }
 
-double StoredShownFigure(MoneySum figure, double stored)
+double StoredDifference(const StoredAmountSum& shown, const StoredAmountSum& less, double stored)
 {
-    return StoredAmountSum::Of(stored).Rounded() == figure ? stored : figure.ToDouble();
+    // Earlier builds stored such a difference exactly (1199.995), or the exact amount less the
+    // other as shown (49.885 of 60.015 less 10.13), or as shown: kept while it shows as the figure.
+    const MoneySum figure = ShownDifference(shown, less);
+    return StoredAmountSum::Of(stored).Rounded() == figure ? stored : StoredFigure(shown - less, stored);
 }

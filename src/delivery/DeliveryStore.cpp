@@ -168,8 +168,10 @@ std::vector<TransactionProductInfo> RemainingOrderLines(const std::vector<Transa
         r.num = (want - taken) / ratio;
         // A rest whose total the cents cannot keep (its line's total was set below its price ×
         // quantity) keeps the line's own total, never the nearest end of the cents.
-        const std::optional<Money> restTotal = KeptLineTotal(
-            r.perprice, r.num, r.discount > 0 ? r.discount : 100, DiscountScale::Percent, ratio);
+        // Its price as the line shows it, as every line's money counts it (LineMoneyOf).
+        const std::optional<Money> restTotal =
+            KeptLineTotal(PriceAsShown(r.perprice), r.num, r.discount > 0 ? r.discount : 100,
+                          DiscountScale::Percent, ratio);
         r.totalprice = restTotal ? restTotal->ToDouble() : o.totalprice;
         rest.push_back(r);
     }

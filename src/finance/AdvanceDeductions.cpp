@@ -9,7 +9,7 @@
 
 namespace {
 
-// A sum the query made with amountsumexact, not yet rounded.
+// A sum the query made with amountsumexact.
 StoredAmountSum SumOf(const CSqliteRowView& row, int column)
 {
     const QByteArray text = row.Text(column).toLatin1();
@@ -59,7 +59,7 @@ bool ComputeAdvanceDeductions(std::vector<PrePayShouInfo>& advances, const SqlCo
         const bool received = a.inouttype == 0;
         const Money amount = Money::FromDouble(received ? a.preshoumoney : a.prepaymoney);
         // What was deducted, directly (stored negative) and by receipts and payments, is one sum
-        // of stored amounts, rounded once; what is left is the amount less it, as both are shown.
+        // of the cents the stored amounts show; what is left is the amount less it, as both are shown.
         StoredAmountSum deductions;
         if (const auto d = direct.find(a.prepayshouid); d != direct.end())
             deductions = received ? d->second.first : d->second.second;

@@ -22,7 +22,7 @@ std::vector<ReportColumnInfo> FlowColumns()
     return CaptionColumns({u"存取时间", u"类别", u"存入金额", u"取出金额", u"账户名称", u"操作人", u"备注"});
 }
 
-// The sums of the stored amounts, each rounded once; what is left is the one less the other as shown.
+// The sums of the cents the stored amounts show; what is left is the one less the other.
 QString FlowTotalsText(int count, const StoredAmountSum& in, const StoredAmountSum& out)
 {
     return QStringLiteral("数目: %1, 存入: %2, 取出: %3, 剩余金额: %4")

@@ -49,7 +49,7 @@ int AccountInt(const QString& column)
 }
 
 // The money of an account in and out, before the period, within it and up to its end: each side
-// the sum of the stored amounts of all three tables, rounded once when shown.
+// the sum of the cents the stored amounts of all three tables show.
 struct Sums
 {
     StoredAmountSum beforeIn, beforeOut, in, out, upToIn, upToOut;
@@ -82,8 +82,7 @@ bool SumSource(const MoneySource& s, const std::vector<int>& ids, const QString&
     const SqlCondition within = DayRangeCondition(date, fromDay, toDay);
     const SqlCondition upTo = DayUpToCondition(date, toDay);
     const SqlCondition accounts = IdInCondition(QLatin1String(s.accountColumn), ids);
-    // Each side summed by itself, not yet rounded (amountsumexact), to be added to the other
-    // tables' sums.
+    // Each side summed by itself (amountsumexact), to be added to the other tables' sums.
     const QString sql = QStringLiteral("select %1 as accid, "
                                        "amountsumexact(case when %2 then %5 end) as beforein, "
                                        "amountsumexact(case when %2 then %6 end) as beforeout, "

@@ -12,7 +12,7 @@
 // figure is summed afresh from three tables, matched by account id: bankproclist (direct entries
 // and the two halves of each transfer), yingshourecord (receipts and payments, recvbankid) and
 // prepayshou (advances and direct deductions, assbankid). Each row counts once. Amounts are
-// summed as stored and rounded once.
+// summed as their rows show them (the cents each shows).
 
 // "column in (?, …)" over the ids; "0 = 1" (nothing) for no id.
 SqlCondition IdInCondition(const QString& column, const std::vector<int>& ids);
@@ -28,9 +28,9 @@ struct AccountBalances
 
 // Fills the four balances of each account for the days from..to ("yyyy-MM-dd"): opening (before
 // from), money in and out within the days, closing (up to to); and, when asked, the balances of
-// all the accounts together. Money in and money out are each the sum of the stored amounts,
-// rounded once (over the accounts' rows for the totals, never a sum of the accounts' rounded
-// figures); a balance is the one less the other. False after the failing table's message
+// all the accounts together. Money in and money out are each the sum of the cents the stored
+// amounts show (over the accounts' rows for the totals); a balance is the one less the other. False after the
+// failing table's message
 // ("查询数据库bankproclist失败", …) when a sum cannot be read; the accounts then keep their
 // balances 0.
 bool ComputeAccountBalances(std::vector<BankAccInfo>& accounts, const QString& fromDay, const QString& toDay,

@@ -34,7 +34,7 @@ constexpr int kPlanStateCell = 5;
 struct PlanTotals
 {
     int count = 0;
-    // the sums of the plans' stored amounts, each rounded once when shown
+    // the sums of the cents the plans' stored amounts show
     StoredAmountSum total;
     StoredAmountSum finished;
     StoredAmountSum outstanding;

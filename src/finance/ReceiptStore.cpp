@@ -54,7 +54,7 @@ bool NamesOrder(int type, int yewutype)
 
 void SetBankMoney(YingShouRecordInfo& record)
 {
-    // Amount and deduction as they are stored, the difference rounded once.
+    // Amount and deduction as they are shown, one less the other.
     StoredAmountSum bank;
     bank.AddDouble(record.type == 1 ? record.outmoneyrecord : record.inmoneyrecord);
     bank.AddDouble(-record.decpremoney);

@@ -12,7 +12,7 @@
 // failure leaves nothing written.
 
 // The money that reached (or left) the account: the amount less what was drawn from an advance,
-// each as stored, rounded once to the cent, into inbankmoney (receipts) or outbankmoney
+// each as its row shows it, into inbankmoney (receipts) or outbankmoney
 // (payments); the other is 0. A stored row rewritten with its amount and deduction as they are
 // stored keeps the account's money it has stored (StoreYingShouRecord).
 void SetBankMoney(YingShouRecordInfo& record);

@@ -41,8 +41,9 @@ struct LineMoney
 // "总价": the caption of a line's total in the bill grids that show it so.
 QString LineTotalCaption();
 
-// The line money of price × quantity × discount ÷ scale × unit ratio (KeptLineTotal), the total
-// beyond the cents named under `caption`.
+// The line money of price × quantity × discount ÷ scale × unit ratio (KeptLineTotal), the price as
+// the line shows it (a stored amount's cents: a price another program stored at 910.005 counts as
+// the 910.01 the line shows), the total beyond the cents named under `caption`.
 LineMoney LineMoneyOf(const QString& caption, double price, double quantity, double discount,
                       DiscountScale scale, double unitRatio);
 
@@ -55,10 +56,9 @@ template <class Line> double StoredLineTotal(const Line& line)
     return line.*key > 0 ? line.totalprice : Money::FromDouble(line.totalprice).ToDouble();
 }
 
-// The exact sum of the lines' totals (but line `skipped`'s), each as it is stored
-// (StoredLineTotal: a stored line finer than a cent as it is stored), not yet rounded: what a
-// bill that stores the sum of its lines stores (StoredFigure keeps a stored sum that is this
-// exactly). Line has totalprice.
+// The sum of the lines' totals (but line `skipped`'s), each as it shows (StoredLineTotal: a stored
+// line finer than a cent as it is stored, shown to the cent): what a bill that stores the sum of
+// its lines stores (StoredFigure keeps a stored sum that shows as this). Line has totalprice.
 template <class Line>
 StoredAmountSum LinesStoredSum(const std::vector<Line>& lines,
                                size_t skipped = std::numeric_limits<size_t>::max())
@@ -70,7 +70,7 @@ StoredAmountSum LinesStoredSum(const std::vector<Line>& lines,
     return sum;
 }
 
-// LinesStoredSum rounded once: the bill's total, which the sum of the stored lines gives in every
+// LinesStoredSum: the bill's total, which the sum of the stored lines gives in every
 // list. Line has totalprice.
 template <class Line>
 MoneySum LinesTotal(const std::vector<Line>& lines, size_t skipped = std::numeric_limits<size_t>::max())

@@ -65,7 +65,7 @@ enum CheckCell
 
 std::optional<Money> BillLineTotal(double num, double perprice, double discountPercent, double unitpercent)
 {
-    return KeptLineTotal(perprice, num, discountPercent, DiscountScale::Percent, unitpercent);
+    return KeptLineTotal(PriceAsShown(perprice), num, discountPercent, DiscountScale::Percent, unitpercent);
 }
 
 std::optional<Money> BillLineProfit(double total, double num, double unitpercent, double basecost,
@@ -86,12 +86,12 @@ QString BillLineProfitText(double total, double num, double unitpercent, double 
 
 std::optional<Money> CheckLineValue(double disnum, double perprice)
 {
-    return KeptLineTotal(perprice, disnum, 100, DiscountScale::Percent);
+    return KeptLineTotal(PriceAsShown(perprice), disnum, 100, DiscountScale::Percent);
 }
 
 QString CheckLineValueText(double disnum, double perprice)
 {
-    return LineTotalText(perprice, disnum, 100, DiscountScale::Percent);
+    return LineTotalText(PriceAsShown(perprice), disnum, 100, DiscountScale::Percent);
 }
 
 void CBillLineNumberItem::OnEditChanged(const ReportEditArgs& args, const QString& text)

@@ -8,7 +8,8 @@
 class ReportRecord;
 
 // The arithmetic of a bill line, the one place every bill-line cell takes it from (KeptLineTotal
-// of data/Money.h: exact, rounded once to the cent).
+// of data/Money.h: exact, rounded once to the cent), from the price as the line shows it (the
+// cents of its decimal value).
 // Total: perprice × num × discount × 0.01 × unitpercent, the discount in percent (100: none);
 // nothing when it is beyond what the cents keep.
 std::optional<Money> BillLineTotal(double num, double perprice, double discountPercent, double unitpercent);
@@ -22,7 +23,7 @@ std::optional<Money> BillLineProfit(double total, double num, double unitpercent
 QString BillLineProfitText(double total, double num, double unitpercent, double basecost, MoneySum costs,
                            MoneySum incomes);
 
-// The value of a stock-check line: its difference × its price, exact, rounded once to the cent;
+// The value of a stock-check line: its difference × its price as shown, rounded once to the cent;
 // nothing when it is beyond what the cents keep. CheckLineValueText: that value however large.
 std::optional<Money> CheckLineValue(double disnum, double perprice);
 QString CheckLineValueText(double disnum, double perprice);

@@ -77,8 +77,8 @@ public:
     double CellNumber(int index) const;
     // A sum cell gives its sum exactly; other cells the amount of CellNumber.
     MoneySum CellSum(int index) const;
-    // The cell's amount as a sum of stored amounts, to be added to others and rounded once: a
-    // sum cell's sum before it was rounded, a number cell's value as it is (the stored double).
+    // The cell's amount as a sum of stored amounts, to be added to others: a sum cell's sum, a
+    // number cell's value as it shows it (the stored double's cents).
     StoredAmountSum CellStoredSum(int index) const;
     // 1 when the cell's box is ticked, else 0.
     int CellCheck(int index) const;
@@ -325,8 +325,7 @@ template <class Info> RecordCell<Info> Quantity(double Info::*field)
     return TwoDecimals(field, &CMessageRecord::AddQuantity);
 }
 
-// A sum of amounts, shown exactly (CMessageRecordItemSum): a MoneySum, or a StoredAmountSum kept
-// unrounded.
+// A sum of amounts, shown exactly (CMessageRecordItemSum): a MoneySum, or a StoredAmountSum.
 template <class Info, class S> RecordCell<Info> Sum(S Info::*field)
 {
     static_assert(std::is_same_v<S, MoneySum> || std::is_same_v<S, StoredAmountSum>);

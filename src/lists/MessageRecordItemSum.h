@@ -5,10 +5,10 @@
 #include "platform/report/ReportRecordItem.h"
 
 // A cell that shows a sum of amounts (a statistic, a balance, a supplier's total) exactly:
-// "%.2f" of its 128-bit cents however large, sorted by value. A sum of stored amounts is kept
-// unrounded (StoredAmountSum) and shown rounded once, so that a total of such cells is rounded
-// once too. Read as a number (CMessageRecord::CellNumber) it gives the double nearest the sum
-// shown; Sum() gives that sum exactly, Stored() the sum before it was rounded.
+// "%.2f" of its 128-bit cents however large, sorted by value. A sum of stored amounts is kept as
+// a StoredAmountSum (the cents its rows show), so that a total of such cells is the sum of what
+// they show. Read as a number (CMessageRecord::CellNumber) it gives the double nearest the sum
+// shown; Sum() gives that sum exactly, Stored() as a StoredAmountSum.
 class CMessageRecordItemSum : public ReportRecordItem
 {
 public:

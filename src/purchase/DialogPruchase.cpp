@@ -480,7 +480,7 @@ bool CDialogPruchase::StoreBill()
         const MoneySum left = PurchaseLeftToPay(bill.purchaseacc, paid);
         if (!KeptSumOrSay(amountCaption, left))
             return false;
-        bill.needpay = StoredShownFigure(left, purchase.needpay);
+        bill.needpay = PurchaseNeedpayToStore(bill.purchaseid, bill.purchaseacc, paid, purchase.needpay);
     }
     if (!StorePurchase(&bill, &formLines)) {
         ShowMessage(QStringLiteral("保存采购单失败"));

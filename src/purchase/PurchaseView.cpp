@@ -148,6 +148,19 @@ bool CPurchaseView::LoadRows()
                                            period->LastDay().toString(QStringLiteral("yyyy-MM-dd")));
     if (!m_purchases.Load(where, QStringLiteral("查询数据库purchase失败")))
         return false;
+    // What each purchase owes is computed from its payments, never read from the needpay an
+    // earlier build stored: the rows show it, and the list's own rows are never written back.
+    bool paidOk = false;
+    const std::unordered_map<int, MoneySum> paid = PurchasePaidTotals(&paidOk);
+    if (!paidOk) {
+        m_purchases.Rows().clear();
+        ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
+        return false;
+    }
+    for (PurchaseInfo& p : m_purchases.Rows()) {
+        const auto found = paid.find(p.purchaseid);
+        p.needpay = PurchaseOwed(p, found != paid.end() ? found->second : MoneySum()).ToDouble();
+    }
     return ApplyMemoryFilters();
 }
 
@@ -199,9 +212,15 @@ bool CPurchaseView::ApplyMemoryFilters()
 
 void CPurchaseView::RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase)
 {
-    // the record's cells, its links included, and the loaded row show the purchase as stored
+    // the record's cells, its links included, and the loaded row show the purchase as stored,
+    // with what it owes as computed from its payments
+    PurchaseInfo shown = purchase;
+    bool paidOk = false;
+    const MoneySum paid = PurchasePaidTotal(purchase.purchaseid, &paidOk);
+    if (paidOk)
+        shown.needpay = PurchaseOwed(purchase, paid).ToDouble();
     if (auto* r = dynamic_cast<CMessageRecordPurchase*>(record))
-        m_purchases.Rewrite(r, purchase, &PurchaseInfo::purchaseid);
+        m_purchases.Rewrite(r, shown, &PurchaseInfo::purchaseid);
     RowsChanged();
 }
 
@@ -213,7 +232,7 @@ void CPurchaseView::FillList()
     MoneySum needpay;
     for (const PurchaseInfo& p : m_purchases.Rows()) {
         total += p.purchaseacc;
-        needpay += Money::FromDouble(p.needpay);
+        needpay += Money::FromDouble(p.needpay); // what the row shows it owes
     }
     List()->Populate();
     ShowTotals(static_cast<int>(m_purchases.Rows().size()), total, needpay);

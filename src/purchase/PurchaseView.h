@@ -51,8 +51,8 @@ private:
     // sought is refused.
     bool ApplyMemoryFilters();
     void RewriteRecord(ReportRecord* record, const PurchaseInfo& purchase);
-    // "数目: …, 采购金额: …, 应付金额: …": the amounts summed as stored and rounded once; what is
-    // owed the sum of what each purchase owes as its row shows it.
+    // "数目: …, 采购金额: …, 应付金额: …": the sums of what the rows show (the amounts' cents, and
+    // what each purchase owes as computed from its payments).
     void ShowTotals(int count, const StoredAmountSum& total, const MoneySum& needpay);
 
     ListRecordRows<PurchaseInfo, CMessageRecordPurchase> m_purchases;

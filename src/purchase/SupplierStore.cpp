@@ -8,24 +8,58 @@
 
 #include <QSet>
 
+#include <unordered_map>
+
 namespace {
 
-// The supplier's columns and its two totals; a supplier without purchases has totals of 0. The
-// totals are summed exactly (amountsum: a sum of 64-bit cents would stop the query when it
-// wraps) and read as the nearest double: the purchases' amounts as stored, rounded once, and what
-// is owed as the sum of what each purchase owes as its row shows it (each needpay rounded alone,
-// by amountsum over the one row).
+// The supplier's columns and the sum of its purchases' amounts; a supplier without purchases has
+// 0. The sum is exact (amountsum: a sum of 64-bit cents would stop the query when it wraps), of
+// the cents each purchase shows, and read as the nearest double. What it owes is added after
+// (AddOwedTotals).
 QString SupplierSelect(bool withTotals)
 {
     if (!withTotals)
         return QStringLiteral("select * from suppliertable");
     return QStringLiteral(
         "select suppliertable.*, coalesce(cast(sums.acc as real), 0) as totalacc, "
-        "coalesce(cast(sums.needpay as real), 0) as totalneedpay from suppliertable left outer join "
-        "(select customerid, amountsum(purchaseacc) as acc, amountsum(owed) as needpay from "
-        "(select customerid, purchaseacc, amountsum(needpay) as owed from purchase group by purchaseid) "
-        "group by customerid) sums "
+        "0.0 as totalneedpay from suppliertable left outer join "
+        "(select customerid, amountsum(purchaseacc) as acc from purchase group by customerid) sums "
         "on sums.customerid = suppliertable.suppliertabletid");
+}
+
+// What each supplier owes, the sum of what each of its purchases owes as its row in 采购单 shows
+// it: computed from the purchase's amount and its payments (PurchaseOwed), never read from the
+// needpay an earlier build stored.
+bool AddOwedTotals(std::vector<SupplierInfo>* suppliers)
+{
+    if (suppliers->empty())
+        return true;
+    bool ok = false;
+    const std::unordered_map<int, MoneySum> paid = PurchasePaidTotals(&ok);
+    if (!ok)
+        return false;
+    std::unordered_map<int, MoneySum> owed;
+    for (const SupplierInfo& s : *suppliers)
+        owed[s.suppliertabletid] = MoneySum();
+    const bool ran = g_localDb.StepQuery(
+        QStringLiteral("select purchaseid, customerid, purchaseacc, haspaid from purchase"), {},
+        [&](const CSqliteRowView& row) {
+            const auto supplier = owed.find(row.Int(1));
+            if (supplier == owed.end())
+                return;
+            PurchaseInfo p;
+            p.purchaseid = row.Int(0);
+            p.customerid = row.Int(1);
+            p.purchaseacc = row.Float(2);
+            p.haspaid = row.Int(3);
+            const auto found = paid.find(p.purchaseid);
+            supplier->second += PurchaseOwed(p, found != paid.end() ? found->second : MoneySum());
+        });
+    if (!ran)
+        return false;
+    for (SupplierInfo& s : *suppliers)
+        s.totalneedpay = owed[s.suppliertabletid].ToDouble();
+    return true;
 }
 
 bool StepSuppliers(const QString& sql, const QVariantList& params, QSet<int>* seen,
@@ -90,12 +124,21 @@ bool LoadSuppliers(const SqlCondition& visible, bool withTotals, std::vector<Sup
     out->clear();
     QSet<int> seen;
     const QString select = SupplierSelect(withTotals);
-    if (visible.sql.isEmpty())
-        return StepSuppliers(select, {}, &seen, out);
-    if (!StepSuppliers(select + QStringLiteral(" where (") + visible.sql + QStringLiteral(")"),
-                       visible.params, &seen, out))
+    if (visible.sql.isEmpty()) {
+        if (!StepSuppliers(select, {}, &seen, out))
+            return false;
+    } else {
+        if (!StepSuppliers(select + QStringLiteral(" where (") + visible.sql + QStringLiteral(")"),
+                           visible.params, &seen, out))
+            return false;
+        if (!StepSuppliers(select + QStringLiteral(" where suppliertable.ownpersion = ''"), {}, &seen, out))
+            return false;
+    }
+    if (withTotals && !AddOwedTotals(out)) {
+        out->clear();
         return false;
-    return StepSuppliers(select + QStringLiteral(" where suppliertable.ownpersion = ''"), {}, &seen, out);
+    }
+    return true;
 }
 
 SupplierInfo LoadSupplier(int suppliertabletid)
@@ -104,6 +147,7 @@ SupplierInfo LoadSupplier(int suppliertabletid)
     QSet<int> seen;
     StepSuppliers(SupplierSelect(true) + QStringLiteral(" where suppliertable.suppliertabletid = ?"),
                   {suppliertabletid}, &seen, &rows);
+    AddOwedTotals(&rows);
     return rows.empty() ? SupplierInfo() : rows.front();
 }
 

@@ -23,9 +23,11 @@ QString ReturnSelectLineText()
 constexpr int kReturnFixedColumns = 11;
 constexpr size_t kReturnTotalColumn = 8;
 
-// The total of a returned line: its discount counts in tenths (10 = full price), its quantity in
-// the unit it was sold in (unitpercent base units each). Nothing when it is beyond what an amount
-// keeps, and the total beyond it then named under `caption`, the grid's caption of a line's total.
+// The total of a returned line: its price as the line shows it (an order's line stored at 910.005
+// shows 910.01, and half of it returned is 455.01, as the order's grid gives), its discount in
+// tenths (10 = full price), its quantity in the unit it was sold in (unitpercent base units each).
+// Nothing when it is beyond what an amount keeps, and the total beyond it then named under
+// `caption`, the grid's caption of a line's total.
 LineMoney ReturnLineMoney(const ReturnProductInfo& line, const QString& caption)
 {
     return LineMoneyOf(caption, line.perprice, line.num, line.discount, DiscountScale::Tenths,

@@ -91,8 +91,8 @@ TransactionInfo CDialogTransaction::FormOrder() const
     // What is still to be received follows the total and what was received as they show, as the
     // paid state stores it; with both as stored it stays as stored.
     if (!m_shownTotal.Unchanged(totalPriceEdit->text()) || !m_shownReceived.Unchanged(receivedEdit->text()))
-        t.yingshouprice =
-            StoredShownFigure(TransactionLeftToReceive(total, received), m_transaction.yingshouprice);
+        t.yingshouprice = StoredDifference(StoredAmountSum::Of(total), StoredAmountSum::Of(received),
+                                           m_transaction.yingshouprice);
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())
             t.tradestatus = i;

@@ -42,9 +42,9 @@ TransactionProductInfo OrderLineOf(const ProductInfo& product);
 // Appends a line for each chosen product the bill does not hold yet.
 void AddOrderLines(std::vector<TransactionProductInfo>& lines, const std::vector<ProductInfo>& products);
 
-// What an order's lines add up to: the sums of the line totals and profits as they are stored (a
-// stored line finer than a cent as it is stored, a new one rounded to the cent: StoredLineTotal),
-// each rounded once, exact to the cent however many lines there are (the editor shows them; its OK
+// What an order's lines add up to: the sums of the line totals and profits as the lines show them
+// (a stored line finer than a cent by the cents it shows, a new one rounded to the cent:
+// StoredLineTotal), exact to the cent however many lines there are (the editor shows them; its OK
 // refuses a sum beyond what the cents of an amount keep).
 struct OrderTotals
 {

@@ -191,8 +191,8 @@ void CTransactionView::FillList()
 
 void CTransactionView::UpdateStatus()
 {
-    // Each column the sum of the stored amounts, rounded once; what is outstanding the sum of what
-    // each order owes.
+    // Each column the sum of the cents its rows show; what is outstanding the sum of what each
+    // order owes, so the line subtracts.
     OrderListTotals totals;
     StoredAmountSum profit;
     ReportRecords* records = List()->GetRecords();

@@ -12,10 +12,10 @@ class ReportRecord;
 // ("已完成") or paid ("已收款"), red while not; the audit ("未提交审核") always red.
 void MarkOrderStateLinks(ReportRecord* record);
 
-// The totals of the orders shown: their totals and received amounts each summed as stored and
-// rounded once, and what is outstanding the sum of what each order owes as its row shows it
-// (TransactionLeftToReceive). Two paid orders of 1220.245 and 10.125 owe 0.00, though their
-// totals, 1230.37, and what was received, 1230.38, differ by a cent.
+// The totals of the orders shown: the sums of what their rows show, their totals and received
+// amounts each the sum of the rows' cents, and what is outstanding the sum of what each order owes
+// as its row shows it (TransactionLeftToReceive), so the line subtracts: two paid orders of
+// 1220.245 and 10.125 show 1230.38 (1220.25 + 10.13) and owe 0.00.
 struct OrderListTotals
 {
     StoredAmountSum total;

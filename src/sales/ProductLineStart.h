@@ -5,14 +5,10 @@
 
 #include <QString>
 
-// The price (or cost) a new bill line takes from its product: the product's stored price as the
-// line shows it, rounded once to the cent, so that what the line works out agrees with what the
+// The price (or cost) a new bill line takes from its product is the product's stored price as the
+// line shows it (PriceAsShown, data/Money.h), so that what the line works out agrees with what the
 // user sees on it. A product at 60.125 starts a line at 60.13, and three of them make 180.39.
-// Every bill that starts a line from a chosen product takes its prices through this.
-inline double PriceAsShown(double stored)
-{
-    return Money::FromDouble(stored).ToDouble();
-}
+// Every bill that starts a line from a chosen product takes its prices through it.
 
 // What a bill line takes from the product chosen for it: its names, unit, twelve own fields (the
 // line's twelve, in order, in `ownFields`), picture and units, then one unit at the declared price

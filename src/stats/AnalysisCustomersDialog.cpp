@@ -169,7 +169,7 @@ QString CAnalysisCustomersDialog::StatusText() const
 
 void CAnalysisCustomersDialog::UpdateStatus()
 {
-    StoredAmountSum amount; // of the customers' rows, rounded once
+    StoredAmountSum amount; // of the customers' rows, as they show
     double count = 0;
     for (CMessageRecord* r : ShownRecords()) {
         amount += r->CellStoredSum(0);

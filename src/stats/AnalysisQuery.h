@@ -25,8 +25,8 @@ struct AnalysisStatement
 void AddAnalysisCondition(AnalysisStatement* main, AnalysisStatement* tail, const SqlCondition& condition,
                           bool wrapped);
 
-// The total count and the total amount of the results: the amount of all their rows, rounded
-// once when shown (each result's amount is its sum not yet rounded, amountsumexact).
+// The total count and the total amount of the results: the amount of all their rows, the sum of
+// the cents each row shows (each result's amount is its sum, amountsumexact).
 double TotalCount(const std::vector<AnalysisResultInfo>& results);
 StoredAmountSum TotalAmount(const std::vector<AnalysisResultInfo>& results);
 // "%.2f" and "%.2f%%".

@@ -22,7 +22,7 @@ MemberStatsByKey SumMemberStatsByPeriod(const MemberStatsByKey& daily, int perio
 struct ProductSaleTotal
 {
     double saleCount = 0;       // base units (quantity × unit ratio), summed at their own precision
-    StoredAmountSum saleAmount; // the lines' stored totals, rounded once when shown
+    StoredAmountSum saleAmount; // the lines' stored totals as they show
     QString productName;
     QString productNo;
     QString specs;

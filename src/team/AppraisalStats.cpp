@@ -143,7 +143,7 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
             if (!r)
                 return;
             const int id = row.Int(1);
-            // The amounts as stored: each figure is their sum, rounded once.
+            // The amounts as stored: each figure is the sum of the cents they show.
             const double done = row.Float(2);
             const int paid = row.Int(3);
             const double received = row.Float(4);

@@ -208,7 +208,7 @@ void CAppraisalView::FillList()
 {
     m_records.Fill();
     int customers = 0, deals = 0, unsent = 0;
-    // The members' deals summed as stored and rounded once, never their rounded figures.
+    // The members' deals summed as their rows show them.
     MemberStatInfo all;
     for (const MemberStatInfo& s : m_records.rows) {
         customers += s.newCustomers;

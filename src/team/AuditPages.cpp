@@ -322,7 +322,8 @@ void CAuditPagePurchase::ShowRecord()
     SetTime(m_done, record.donetime);
     m_buyer->setText(record.purchasepersion);
     m_summary->setText(record.summary);
-    m_needPay->setText(AmountText(record.needpay));
+    // what it owes as computed from its payments, never the needpay an earlier build stored
+    m_needPay->setText(PurchaseOwed(record, PurchasePaidTotal(record.purchaseid)).Text());
     lines =
         record.purchaseid > 0 ? LoadPurchaseProducts(record.purchaseid) : std::vector<PurchaseProductInfo>{};
     FillLines(m_lines, lines);

@@ -184,7 +184,7 @@ bool CTargetAssessPage::LoadAssessment()
 void CTargetAssessPage::FillList()
 {
     assessList->DeleteAllItems();
-    // The totals of the members' rows as stored, rounded once.
+    // The totals of the members' rows, the sums of the cents they show.
     StoredAmountSum targets, actuals;
     int row = 0;
     auto line = [this, &row](const QString& first, const QString& period, const StoredAmountSum& target,

@@ -86,7 +86,7 @@ SqlCondition NamesCondition(const QString& column, const std::vector<QString>& n
 
 // Runs "<select> where <condition> <tail>", whose rows are (name, value), and adds each row's
 // value to the member of that name (ignoring case), exactly: a value is a sum amountsumexact made
-// (not yet rounded), or an amount or a count of its own, as stored. False when the query failed.
+// (of the cents the rows show), or an amount or a count of its own, as stored. False when the query failed.
 bool AddValuesByName(const QString& select, const SqlCondition& where, const QString& tail,
                      const std::vector<QString>& members, std::vector<StoredAmountSum>& sums)
 {

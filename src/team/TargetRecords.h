@@ -49,7 +49,7 @@ struct TargetAssessInfo
     QString memberName;
     QString beginText; // the period the line was computed for, "yyyy-MM-dd"
     QString endText;
-    StoredAmountSum targetValue; // as stored, rounded once when shown
+    StoredAmountSum targetValue; // as the rows show it
     StoredAmountSum actualValue;
 };
 

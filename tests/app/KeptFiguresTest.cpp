@@ -780,13 +780,15 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
              });
          },
          DeliveryFigures,
-         u"0|60.01|20.0/20.005/20.005"_s},
+         // the lines as they show: 20.00 + 20.01 + 20.01
+         u"0|60.02|20.0/20.005/20.005"_s},
         {"采购",
          {},
          [](KeptFiguresTest& t) { return StoredPurchase(t.product, u"CG-2"_s, kLinePrices, 1, 1); },
          [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"0.5"_s : QString()); },
          PurchaseFigures,
-         u"1.17|1.17|0.5/0.333/0.334"_s},
+         // the lines as they show: 0.50 + 0.33 + 0.33
+         u"1.16|1.16|0.5/0.333/0.334"_s},
         {"采购（金额不足一分）",
          {},
          [](KeptFiguresTest& t) {
@@ -798,7 +800,9 @@ TEST_F(KeptFiguresTest, AFigureNotChangedIsStoredAsItWasStored)
          },
          [](KeptFiguresTest&, int id, bool change) { ConfirmPurchase(id, change ? u"20"_s : QString()); },
          PurchaseFigures,
-         u"60.01|49.88|20.0/20.005/20.005"_s},
+         // the lines as they show, 60.02; less the 10.13 the payment shows, 49.89, which the
+         // stored 49.885 shows
+         u"60.02|49.885|20.0/20.005/20.005"_s},
         {"入库单",
          {},
          [](KeptFiguresTest& t) {

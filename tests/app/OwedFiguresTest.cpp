@@ -392,16 +392,14 @@ TEST_F(OwedFiguresTest, PaidBillsThePreviousBuildsStoredReadAsPaidWithoutAWrite)
                 });
                 receipts.page->RunCommand(ListCommand::Add);
             }
-            // A purchase's list shows what it stores of what is still to pay (its payments write
-            // it again as they change): as the build before the last stored it, nothing.
-            if (stored == 0) {
-                EXPECT_EQ(PurchaseWindows(purchase).join(u" | "_s).toStdString(),
-                          (QStringList{c.shown, u"0.00"_s, u"已付款"_s,
-                                       u"数目: 1, 采购金额: %1, 应付金额: 0.00"_s.arg(c.shown), u"0.00"_s,
-                                       u"0.00"_s})
-                              .join(u" | "_s)
-                              .toStdString());
-            }
+            // What a purchase still owes is computed from its amount and payments, never read
+            // from what either build stored: a purchase marked paid owes nothing.
+            EXPECT_EQ(
+                PurchaseWindows(purchase).join(u" | "_s).toStdString(),
+                (QStringList{c.shown, u"0.00"_s, u"已付款"_s,
+                             u"数目: 1, 采购金额: %1, 应付金额: 0.00"_s.arg(c.shown), u"0.00"_s, u"0.00"_s})
+                    .join(u" | "_s)
+                    .toStdString());
             EXPECT_EQ(EveryStoredRow(), before);
         }
     }
@@ -410,33 +408,39 @@ TEST_F(OwedFiguresTest, PaidBillsThePreviousBuildsStoredReadAsPaidWithoutAWrite)
 }
 
 // A status line or statistic that totals what is owed adds what each row owes: two paid orders of
-// 1220.245 and 10.125 owe 0.00, though their totals, 1230.37, and what was received, 1230.38,
-// each summed as stored and rounded once, differ by a cent; two orders owing 1199.995 each (as
-// another program stored them) owe 2400.00, 1200.00 each as their rows show.
+// 1220.245 and 10.125 owe 0.00, and their totals and what was received, each the sum of what the
+// rows show, are both 1230.38; two orders owing 1199.995 each (as another program stored them) owe
+// 2400.00, 1200.00 each as their rows show.
 TEST_F(OwedFiguresTest, WhatIsOwedOverManyRowsIsWhatEachRowOwes)
 {
     StoredOrder(1220.245, 1220.25, 0, 1, u"NO: 1"_s);
     StoredOrder(10.125, 10.125, 0, 1, u"NO: 2"_s);
     StoredOrder(1220.245, 20.25, 1199.995, 0, u"NO: 3"_s);
     StoredOrder(1220.245, 20.25, 1199.995, 0, u"NO: 4"_s);
-    StoredPurchase(1220.245, 1199.995);
-    StoredPurchase(1220.245, 1199.995);
+    for (int i = 0; i < 2; ++i) {
+        // 20.25 paid of each: what is still to pay is computed from it, never read from needpay.
+        const int purchase = StoredPurchase(1220.245, 1199.995);
+        Exec(
+            u"insert into yingshourecord (customerid, tradeid, outmoneyrecord, type, yewutype, yingshoutype, "
+            u"owetime, addtime, addpersion) values (1, ?, 20.25, 1, 1, '货款', ?, ?, 'admin')"_s,
+            {purchase, kToday, kToday});
+    }
 
     auto orders = Page<CTransactionView>(u"CTransactionView"_s);
     EXPECT_EQ(orders->StatusText().toStdString(),
-              u"总金额: 3670.86, 已收金额: 1270.88, 未收金额: 2400.00, 毛利: 0.00"_s.toStdString());
+              u"总金额: 3670.88, 已收金额: 1270.88, 未收金额: 2400.00, 毛利: 0.00"_s.toStdString());
     EXPECT_EQ(OrderTab()->StatusText().toStdString(),
-              u"总金额: 3670.86, 已收金额: 1270.88, 未收金额: 2400.00"_s.toStdString());
+              u"总金额: 3670.88, 已收金额: 1270.88, 未收金额: 2400.00"_s.toStdString());
     // The two paid orders alone.
     orders->List()->GetRecords()->RemoveAt(3);
     orders->List()->GetRecords()->RemoveAt(2);
     orders->UpdateStatus();
     EXPECT_EQ(orders->StatusText().toStdString(),
-              u"总金额: 1230.37, 已收金额: 1230.38, 未收金额: 0.00, 毛利: 0.00"_s.toStdString());
+              u"总金额: 1230.38, 已收金额: 1230.38, 未收金额: 0.00, 毛利: 0.00"_s.toStdString());
 
     CAppraisalView appraisal;
     EXPECT_EQ(appraisal.summaryText.section(u", "_s, 2, 4).toStdString(),
-              u"成交金额: 3670.86, 应收账款: 2400.00, 已收账款: 1270.86"_s.toStdString());
+              u"成交金额: 3670.88, 应收账款: 2400.00, 已收账款: 1270.88"_s.toStdString());
     CDialogPersionalStatics days;
     days.dailyStatistics = ComputeMemberAppraisal(u"admin"_s, QDate(2026, 12, 1), QDate(2026, 12, 31)).daily;
     days.periodMode = 0;
@@ -444,20 +448,19 @@ TEST_F(OwedFiguresTest, WhatIsOwedOverManyRowsIsWhatEachRowOwes)
     QStringList cells;
     for (int c = 0; c < days.list()->GetColumnCount(); ++c)
         cells << days.list()->GetItemText(0, c);
-    EXPECT_EQ(cells.join(u'|').toStdString(), u"2026-12|1|4|3670.86|1270.86|2400.00"_s.toStdString());
+    EXPECT_EQ(cells.join(u'|').toStdString(), u"2026-12|1|4|3670.88|1270.88|2400.00"_s.toStdString());
 
     auto purchases = Page<CPurchaseView>(u"CPurchaseView"_s);
     EXPECT_EQ(purchases->StatusText().toStdString(),
-              u"数目: 2, 采购金额: 2440.49, 应付金额: 2400.00"_s.toStdString());
+              u"数目: 2, 采购金额: 2440.50, 应付金额: 2400.00"_s.toStdString());
     auto suppliers = Page<CListPage>(u"CSupplierView"_s);
     EXPECT_EQ(Shown(suppliers->List(), u"应付总额"_s).toStdString(), u"2400.00"_s.toStdString());
     EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" / "_s).toStdString();
 }
 
 // The home page's month figures are those the lists show for the same records: 销售额 is the
-// month's deals less its returns, each amount as stored, rounded once (never two sums already
-// rounded, one taken from the other); without returns it is 成交记录's 总金额 and 销售目标查看's
-// 实际销售额.
+// month's deals less its returns, each amount as its row shows it; without returns it is
+// 成交记录's 总金额 and 销售目标查看's 实际销售额.
 TEST_F(OwedFiguresTest, TheHomePagesSalesAreOneFigure)
 {
     struct Case
@@ -467,8 +470,8 @@ TEST_F(OwedFiguresTest, TheHomePagesSalesAreOneFigure)
         QString sales;
     };
     const std::vector<Case> cases = {
-        {530.25, 10.005, u"520.25"_s},    // 530.25 − 10.01 would say 520.24
-        {1660.644, 10.005, u"1650.64"_s}, // 1660.64 − 10.01 would say 1650.63
+        {530.25, 10.005, u"520.24"_s},    // 530.25 − 10.01, as the lists show them
+        {1660.644, 10.005, u"1650.63"_s}, // 1660.64 − 10.01
         {1220.245, 0, u"1220.25"_s},
         {1000, 200, u"800.00"_s},
     };

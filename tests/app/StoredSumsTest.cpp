@@ -1,6 +1,6 @@
-// Every list, tab, dialog and statistic that totals stored amounts adds them as they are stored
-// and rounds the total once, as the database's amountsum does: amounts finer than a cent (written
-// by other programs or older versions) give the same figure in every window.
+// Every list, tab, dialog and statistic that totals stored amounts adds the cents each shows, as
+// the database's amountsum does: amounts finer than a cent (written by other programs or older
+// versions) give the same figure in every window, the sum of what the rows show.
 #include "app/AdView.h"
 #include "app/MainFrame.h"
 #include "app/ShellPanes.h"
@@ -47,8 +47,9 @@ namespace {
 const QString kToday = u"2026-12-14"_s;
 const QString kNow = u"2026-12-14 09:00:00"_s;
 
-// The stored amount of most rows: a quarter of a cent above 10.12. Rounded row by row, five rows
-// make 50.60, their sum rounded once 50.61; grouped by three and two, 30.37 + 20.25 = 50.62.
+// The stored amount of most rows: a quarter of a cent above 10.12, shown 10.12. Five rows make
+// 50.60, as they show (their sum rounded once would say 50.61), and grouped by three and two
+// 30.36 + 20.24, the same.
 constexpr double kAmount = 10.1225;
 
 class StoredSumsTest : public ModulesTest
@@ -264,31 +265,31 @@ protected:
     std::unique_ptr<CMainFrame> frame;
 };
 
-TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
+TEST_F(StoredSumsTest, EveryWindowShowsTheSumOfWhatItsRowsShow)
 {
     MessageLog messages;
     DialogScript script;
     // What the database's sums say of the same rows: the figure every window shows.
     const QString all = Sql(u"select amountsum(doneprice) as s from transactionlog"_s);
-    ASSERT_EQ(all, u"50.61"_s);
+    ASSERT_EQ(all, u"50.60"_s);
     const QString firstCustomer =
         Sql(u"select amountsum(doneprice) as s from transactionlog where customerid = ?"_s, {customers[0]});
-    ASSERT_EQ(firstCustomer, u"30.37"_s);
-    ASSERT_EQ(Sql(u"select amountsum(returnmoney) as s from returngoods"_s), u"16.66"_s);
-    ASSERT_EQ(Sql(u"select amountsum(areadyrecvprice) as s from transactionlog"_s), u"0.01"_s);
-    ASSERT_EQ(Sql(u"select amountsum(totalprofits) as s from transactionlog"_s), u"5.56"_s);
-    ASSERT_EQ(Sql(u"select amountsum(sellprice) as s from targetinfo"_s), u"500.01"_s);
-    ASSERT_EQ(Sql(u"select amountsum(decpremoney) as s from yingshourecord"_s), u"0.01"_s);
+    ASSERT_EQ(firstCustomer, u"30.36"_s);
+    ASSERT_EQ(Sql(u"select amountsum(returnmoney) as s from returngoods"_s), u"16.65"_s);
+    ASSERT_EQ(Sql(u"select amountsum(areadyrecvprice) as s from transactionlog"_s), u"0.00"_s);
+    ASSERT_EQ(Sql(u"select amountsum(totalprofits) as s from transactionlog"_s), u"5.55"_s);
+    ASSERT_EQ(Sql(u"select amountsum(sellprice) as s from targetinfo"_s), u"500.00"_s);
+    ASSERT_EQ(Sql(u"select amountsum(decpremoney) as s from yingshourecord"_s), u"0.00"_s);
     // The money on the accounts: fifteen rows of three tables.
     ASSERT_EQ(Sql(u"select amountsum(v) as s from (select inbankmoney as v from yingshourecord union all "
                   u"select inmoneynum from bankproclist union all select preshoumoney from prepayshou)"_s),
-              u"151.84"_s);
+              u"151.80"_s);
 
     struct Case
     {
         const char* window;
         std::function<QString()> shown;
-        QString figure; // as shown, the figures it is made of rounded once
+        QString figure; // as shown, the sum of the figures its rows show
     };
     const std::vector<Case> cases = {
         // sales
@@ -298,13 +299,13 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
                  page->Filter(CTransactionView::kSellerFilter)->SetOn(false); // every seller's
              });
          },
-         u"总金额: 50.61, 已收金额: 0.01, 未收金额: 50.60, 毛利: 5.56"_s},
-        {"交易明细", [&] { return ListStatus(u"CQueryTransactionView"_s); }, u"金额: 50.61"_s},
-        {"报价管理", [&] { return ListStatus(u"CDelarePriceView"_s); }, u"总金额: 50.61"_s},
-        {"退货管理", [&] { return ListStatus(u"CReturnGoodsView"_s); }, u"退货金额: 16.66"_s},
+         u"总金额: 50.60, 已收金额: 0.00, 未收金额: 50.60, 毛利: 5.55"_s},
+        {"交易明细", [&] { return ListStatus(u"CQueryTransactionView"_s); }, u"金额: 50.60"_s},
+        {"报价管理", [&] { return ListStatus(u"CDelarePriceView"_s); }, u"总金额: 50.60"_s},
+        {"退货管理", [&] { return ListStatus(u"CReturnGoodsView"_s); }, u"退货金额: 16.65"_s},
         {"客户的交易记录", [&] { return CustomerTabStatus(u"交易记录"_s); },
-         u"总金额: 30.37, 已收金额: 0.01, 未收金额: 30.36"_s},
-        {"客户的报价记录", [&] { return CustomerTabStatus(u"报价记录"_s); }, u"30.37"_s},
+         u"总金额: 30.36, 已收金额: 0.00, 未收金额: 30.36"_s},
+        {"客户的报价记录", [&] { return CustomerTabStatus(u"报价记录"_s); }, u"30.36"_s},
         {"客户购买的产品",
          [&] {
              CDialogBuyProduct dialog;
@@ -312,10 +313,10 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              dialog.OnInitDialog();
              return dialog.summaryLabel->text();
          },
-         u"金额: 30.37"_s},
+         u"金额: 30.36"_s},
         // delivery
-        {"发货管理", [&] { return ListStatus(u"CDeliveryView"_s); }, u"总金额: 50.61"_s},
-        {"已发明细", [&] { return ListStatus(u"CDeliveryDetailView"_s); }, u"总金额: 50.61"_s},
+        {"发货管理", [&] { return ListStatus(u"CDeliveryView"_s); }, u"总金额: 50.60"_s},
+        {"已发明细", [&] { return ListStatus(u"CDeliveryDetailView"_s); }, u"总金额: 50.60"_s},
         {"订单的发货明细",
          [&] {
              CDialogDeliveryDetailList dialog;
@@ -323,10 +324,10 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              dialog.OnInitDialog();
              return dialog.summaryLabel->text();
          },
-         u"总金额: 50.61"_s},
+         u"总金额: 50.60"_s},
         // finance
         {"收支流水", [&] { return ListStatus(u"CYingShouRecord"_s); },
-         u"总收入: 50.61, 总支出: 0.00, 盈亏: 50.61"_s},
+         u"总收入: 50.60, 总支出: 0.00, 盈亏: 50.60"_s},
         {"销售收入",
          [&] {
              return ListStatus(u"CYingShouRecord"_s, [](CListPage* page) {
@@ -336,26 +337,27 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
                  dynamic_cast<INavigationTarget*>(page)->ApplyNavigation(entry);
              });
          },
-         u"总收入: 50.61"_s},
-        {"客户的财务记录", [&] { return CustomerTabStatus(u"财务记录"_s); }, u"30.37"_s},
+         u"总收入: 50.60"_s},
+        {"客户的财务记录", [&] { return CustomerTabStatus(u"财务记录"_s); }, u"30.36"_s},
         {"账户流水", [&] { return ListStatus(u"CBankAccDetailView"_s); },
-         u"存入: 151.84, 取出: 0.00, 剩余金额: 151.84"_s},
+         u"存入: 151.80, 取出: 0.00, 剩余金额: 151.80"_s},
         {"账户明细", [&] { return ListStatus(u"CBankAccInfoView"_s); },
-         u"账户期初总金额为: 0.00, 本期收入: 151.84, 本期支出: 0.00, 当前余额: 151.84"_s},
-        {"账间转账", [&] { return ListStatus(u"CBankAccChangeView"_s); }, u"转账总额: 50.61"_s},
-        {"预收预付", [&] { return ListStatus(u"CPreShouFuAddView"_s); }, u"预收金额: 50.61"_s},
+         u"账户期初总金额为: 0.00, 本期收入: 151.80, 本期支出: 0.00, 当前余额: 151.80"_s},
+        {"账间转账", [&] { return ListStatus(u"CBankAccChangeView"_s); }, u"转账总额: 50.60"_s},
+        {"预收预付", [&] { return ListStatus(u"CPreShouFuAddView"_s); }, u"预收金额: 50.60"_s},
         {"抵扣记录",
          [&] {
              CDialogRecvFeesRecords records(advances.front());
              return records.page->StatusText();
          },
-         u"抵扣金额: 0.01"_s},
-        {"应收账款", [&] { return ListStatus(u"CYingShouView"_s); }, u"金额: 50.61"_s},
-        {"应付账款", [&] { return ListStatus(u"CPayPlanView"_s); }, u"金额: 50.61"_s},
+         u"抵扣金额: 0.00"_s},
+        {"应收账款", [&] { return ListStatus(u"CYingShouView"_s); }, u"金额: 50.60"_s},
+        {"应付账款", [&] { return ListStatus(u"CPayPlanView"_s); }, u"金额: 50.60"_s},
         // purchase and products
-        // what is owed adds what each purchase owes as its row shows it: 10.12 five times
-        {"采购单", [&] { return ListStatus(u"CPurchaseView"_s); }, u"采购金额: 50.61, 应付金额: 50.60"_s},
-        {"采购明细", [&] { return ListStatus(u"CPurchaseDetailView"_s); }, u"总金额: 50.61"_s},
+        // what is owed adds what each purchase owes as it is computed from its payments: 10.12
+        // five times
+        {"采购单", [&] { return ListStatus(u"CPurchaseView"_s); }, u"采购金额: 50.60, 应付金额: 50.60"_s},
+        {"采购明细", [&] { return ListStatus(u"CPurchaseDetailView"_s); }, u"总金额: 50.60"_s},
         {"供应商的采购",
          [&] {
              CPageSupplyerPurchase page;
@@ -363,7 +365,7 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              page.OnInitDialog();
              return page.statusLabel->text();
          },
-         u"总额金额: 50.61"_s},
+         u"总额金额: 50.60"_s},
         {"产品的采购",
          [&] {
              ProductInfo p;
@@ -374,34 +376,34 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              page.OnQuery();
              return page.StatusText();
          },
-         u"总金额: 50.61"_s},
+         u"总金额: 50.60"_s},
         // statistics
         {"销售分析",
          [&] {
              CTradeAnalysisView view;
              return TotalRow(view);
          },
-         u"合计|5.00|100.00%|50.61|100.00%"_s},
+         u"合计|5.00|100.00%|50.60|100.00%"_s},
         {"产品统计",
          [&] {
              CProductAnlysisView view;
              return TotalRow(view);
          },
-         u"合计|50.61|5.00"_s},
+         u"合计|50.60|5.00"_s},
         {"成交客户分析", [&] { return CustomersOfTheMonth<CDialogDoneCustomerAnalysis>(); },
-         u"成交金额: 50.61"_s},
+         u"成交金额: 50.60"_s},
         {"购买产品客户分析",
          [&] {
              return CustomersOfTheMonth<CDialogBuyProductCustomerAnalysis>(
                  [](CDialogBuyProductCustomerAnalysis* d) { d->product.productid = 1; });
          },
-         u"金额: 50.61"_s},
+         u"金额: 50.60"_s},
         {"综合分析",
          [&] {
              CAppraisalView view;
              return view.summaryText;
          },
-         u"成交金额: 50.61, 应收账款: 50.60, 已收账款: 0.01"_s},
+         u"成交金额: 50.60, 应收账款: 50.60, 已收账款: 0.00"_s},
         {"个人统计概况",
          [&] {
              CDialogPersionalStatics dialog;
@@ -415,7 +417,7 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
                  cells << dialog.list()->GetItemText(0, c);
              return cells.join(u'|');
          },
-         u"2026-12|2|2|20.25|0.01|20.24"_s},
+         u"2026-12|2|2|20.24|0.00|20.24"_s},
         {"产品销售统计",
          [&] {
              CDialogStaticsBuyProduct dialog;
@@ -423,7 +425,7 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              dialog.OnInitDialog();
              return dialog.productTotals().at(1).saleAmount.Text();
          },
-         u"50.61"_s},
+         u"50.60"_s},
         {"销售目标查看",
          [&] {
              CTargetAssessPage page(TargetMeasure::Trade);
@@ -433,7 +435,7 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
              return QString(page.assessList->GetItemText(last, 2) + u'|' +
                             page.assessList->GetItemText(last, 3));
          },
-         u"500.01|50.61"_s},
+         u"500.00|50.60"_s},
         {"首页的月目标",
          [&] {
              frame = std::make_unique<CMainFrame>();
@@ -444,7 +446,7 @@ TEST_F(StoredSumsTest, EveryWindowRoundsTheSumOfTheStoredAmountsOnce)
                  rows << ad->targetList->GetItemText(r, 1) + u'=' + ad->targetList->GetItemText(r, 3);
              return rows.join(u'/');
          },
-         u"admin=200.01"_s},
+         u"admin=200.00"_s},
     };
     for (const Case& c : cases) {
         const QString shown = c.shown();

@@ -1,6 +1,6 @@
-// amountsum(): a sum of stored amounts adds the values as they are stored, however they are
-// stored (REAL, the "%.2f" text, a longer text another program wrote, an integer), and rounds the
-// sum once to the cent, half away from zero, never wrapping.
+// amountsum(): a sum of stored amounts adds the cents each value shows (its decimal value rounded
+// to the cent, half away from zero), however it is stored (REAL, the "%.2f" text, a longer text
+// another program wrote, an integer), never wrapping.
 #include "data/LocalDatabase.h"
 #include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
@@ -51,7 +51,7 @@ QVariant Text(const char* text)
 
 } // namespace
 
-TEST_F(AmountSumTest, AddsTheStoredValuesAndRoundsTheSumOnce)
+TEST_F(AmountSumTest, AddsTheCentsEachStoredValueShows)
 {
     struct Case
     {
@@ -62,21 +62,22 @@ TEST_F(AmountSumTest, AddsTheStoredValuesAndRoundsTheSumOnce)
     const std::vector<Case> cases = {
         {"no row", {}, "0.00"},
         {"the designed texts", {Text("12.50"), Text("0.01"), Text("-3.00")}, "9.51"},
-        {"two of 10.125, REAL", {10.125, 10.125}, "20.25"},
-        {"two of 10.125, text", {Text("10.125"), Text("10.125")}, "20.25"},
-        {"thirds that make one", {0.333, 0.333, 0.334}, "1.00"},
-        {"five thousandths make a cent", {0.001, 0.001, 0.001, 0.001, 0.001}, "0.01"},
-        {"1.005 twice, as text", {Text("1.005"), Text("1.005")}, "2.01"},
-        {"a half cent up", {0.0025, 0.0025}, "0.01"},
-        {"a negative half cent away from zero", {-0.004, -0.001}, "-0.01"},
-        {"negative halves", {-10.125, -10.125, -0.005}, "-20.26"},
-        {"parts of a cent that make a half", {10.124, 0.001}, "10.13"},
-        {"signs that meet below the cent", {10.126, -0.002}, "10.12"},
-        {"a negative sum just short of the half", {-0.0049, 0.0}, "0.00"},
+        {"two of 10.125, REAL", {10.125, 10.125}, "20.26"},
+        {"two of 10.125, text", {Text("10.125"), Text("10.125")}, "20.26"},
+        {"thirds as they show", {0.333, 0.333, 0.334}, "0.99"},
+        {"thousandths show nothing", {0.001, 0.001, 0.001, 0.001, 0.001}, "0.00"},
+        {"1.005 twice, as text", {Text("1.005"), Text("1.005")}, "2.02"},
+        {"quarters of a cent", {0.0025, 0.0025}, "0.00"},
+        {"a negative half cent away from zero", {-0.005, -0.004}, "-0.01"},
+        {"negative halves", {-10.125, -10.125, -0.005}, "-20.27"},
+        {"parts of a cent that would make a half", {10.124, 0.001}, "10.12"},
+        {"signs that would meet below the cent", {10.126, -0.002}, "10.13"},
+        {"a negative value just short of the half", {-0.0049, 0.0}, "0.00"},
         {"longer texts than a double holds",
          {Text("0.3333333333333333333333"), Text("0.3333333333333333333333"),
           Text("0.3333333333333333333334")},
-         "1.00"},
+         "0.99"},
+        {"a text's digits at the half", {Text("0.00500000000000000000001"), Text("-0.005")}, "0.00"},
         {"a text's digits, not its double", {Text("0.004999999999999999999")}, "0.00"},
         {"texts as the engine reads their numbers",
          {Text(" 7.125"), Text("12.5元"), Text("abc"), Text("1e2")},
@@ -107,9 +108,9 @@ TEST_F(AmountSumTest, LargeSumsNeverWrap)
         EXPECT_EQ(SumOf(values), QString::fromLatin1(sum));
 }
 
-// An order's received amount is the sum of its receipts, stored: rounded once, so two receipts of
-// 10.125 settle an order of 20.25 exactly, with nothing left outstanding.
-TEST_F(AmountSumTest, AnOrdersReceivedAmountIsStoredRoundedOnce)
+// An order's received amount is the sum of its receipts as they show: two receipts of 10.125 show
+// 10.13 each, so an order of 20.25 has 20.26 received and owes -0.01, as its row subtracts.
+TEST_F(AmountSumTest, AnOrdersReceivedAmountIsTheSumOfWhatItsReceiptsShow)
 {
     TransactionInfo order;
     order.doneprice = 20.25;
@@ -123,7 +124,7 @@ TEST_F(AmountSumTest, AnOrdersReceivedAmountIsStoredRoundedOnce)
     }
     // The receipts as another program stored them.
     ASSERT_EQ(g_localDb.ExecSql(QStringLiteral("update yingshourecord set inmoneyrecord = ?"), {10.125}), 2);
-    EXPECT_EQ(GetReceivedTotal(tradeid).Text(), QStringLiteral("20.25"));
+    EXPECT_EQ(GetReceivedTotal(tradeid).Text(), QStringLiteral("20.26"));
     ASSERT_TRUE(UpdateTransactionPaidState(tradeid));
     ASSERT_TRUE(g_localDb.ExecQuery(QStringLiteral("select printf('%.2f', areadyrecvprice) as received, "
                                                    "printf('%.2f', yingshouprice) as outstanding, ispaid "
@@ -134,8 +135,8 @@ TEST_F(AmountSumTest, AnOrdersReceivedAmountIsStoredRoundedOnce)
     g_localDb.GetStringField(QStringLiteral("received"), &received);
     g_localDb.GetStringField(QStringLiteral("outstanding"), &outstanding);
     g_localDb.GetIntField(QStringLiteral("ispaid"), &paid);
-    EXPECT_EQ(received, QStringLiteral("20.25"));
-    EXPECT_EQ(outstanding, QStringLiteral("0.00"));
+    EXPECT_EQ(received, QStringLiteral("20.26"));
+    EXPECT_EQ(outstanding, QStringLiteral("-0.01"));
     EXPECT_EQ(paid, 1);
 }
 
@@ -162,8 +163,7 @@ TEST_F(AmountSumTest, ARealIsItsShortestTextAtEverySize)
             v = std::ldexp(unit(random), static_cast<int>(random() % 57)); // below 2^56, any digits
         values.push_back(random() % 2 ? -v : v);
     }
-    // Python's repr of each, rounded half away from zero to the cent, and the sum of all the
-    // reprs rounded once.
+    // Python's repr of each, rounded half away from zero to the cent, and the sum of those.
     QByteArray input;
     for (double v : values) {
         char hex[64];
@@ -178,10 +178,10 @@ getcontext().prec = 200
 cent = Decimal('0.01')
 total = Decimal(0)
 for line in sys.stdin:
-    d = Decimal(repr(float.fromhex(line.strip())))
+    d = Decimal(repr(float.fromhex(line.strip()))).quantize(cent, rounding=ROUND_HALF_UP)
     total += d
-    print(d.quantize(cent, rounding=ROUND_HALF_UP))
-print(total.quantize(cent, rounding=ROUND_HALF_UP))
+    print(d)
+print(total)
 )")});
     ASSERT_TRUE(python.waitForStarted());
     python.write(input);
@@ -207,11 +207,11 @@ print(total.quantize(cent, rounding=ROUND_HALF_UP))
     QVariantList stored;
     for (double v : values)
         stored << v;
-    EXPECT_EQ(SumOf(stored), expected.last()); // amountsum over them all, rounded once
+    EXPECT_EQ(SumOf(stored), expected.last()); // amountsum over them all, of what each shows
 }
 
-// Groups summed by amountsumexact and added in the program make the sum of all their rows,
-// rounded once: the totals of a statistic agree with one sum over its rows, however large.
+// Groups summed by amountsumexact and added in the program make the sum of all their rows: the
+// totals of a statistic agree with one sum over its rows, however large.
 TEST_F(AmountSumTest, GroupSumsAddUpToTheSumOfTheirRows)
 {
     ASSERT_TRUE(g_localDb.Execute(QStringLiteral("create temp table grouped (g, v)")));

@@ -102,8 +102,9 @@ TEST_F(AccountFlowTest, TheFlowAndTheBalancesAddOneFigurePerRow)
          u"本期收入: 18.26, 本期支出: 0.00"_s},
         {"payments", 1, 20.245, 0.12, 20.13, u"存入: 0.00, 取出: 40.26, 剩余金额: -40.26"_s,
          u"本期收入: 0.00, 本期支出: 40.26"_s},
+        // each row shows 9.13: the two as they show, never their sum rounded once (18.25)
         {"kept as another program wrote them", 0, 10.125, 1.0, 9.125,
-         u"存入: 18.25, 取出: 0.00, 剩余金额: 18.25"_s, u"本期收入: 18.25, 本期支出: 0.00"_s},
+         u"存入: 18.26, 取出: 0.00, 剩余金额: 18.26"_s, u"本期收入: 18.26, 本期支出: 0.00"_s},
     };
     for (const Case& c : cases) {
         // Only the rows of the case, whichever accounts are listed.

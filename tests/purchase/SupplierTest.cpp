@@ -36,8 +36,13 @@ TEST_F(SupplierTest, TotalsComeFromThePurchasesInCents)
     const int busy = AddSupplier(QStringLiteral("甲供应商"));
     AddSupplier(QStringLiteral("乙供应商"));
     AddPurchase(busy, 0.1, 0.1);
-    AddPurchase(busy, 0.2, 0);
-    AddPurchase(busy, 100.15, 50.05);
+    // What each owes is its amount less its payments, never the needpay stored beside it.
+    for (const auto& [purchase, paid] :
+         {std::pair{AddPurchase(busy, 0.2, 0), 0.2}, std::pair{AddPurchase(busy, 100.15, 50.05), 50.1}})
+        ASSERT_TRUE(
+            g_localDb.Execute(QStringLiteral("insert into yingshourecord (tradeid, outmoneyrecord, type, "
+                                             "yewutype) values (?, ?, 1, 1)"),
+                              {purchase, paid}));
 
     CSupplierView view;
     view.OnInitialUpdate();

@@ -106,7 +106,8 @@ const OrderArithmeticCase kOrderArithmetic[] = {
     {"quantity", 1, 90, 100, 1, 70, 5, "2", "180.00", "40.00"},
     {"discount in percent", 3, 10, 100, 1, 6, 7, "85", "25.50", "7.50"},
     {"box of twelve", 1, 5, 100, 12, 0.25, 5, "2", "120.00", "114.00"},
-    {"rounded to cents", 1, 3.333, 100, 1, 0, 5, "3", "10.00", "10.00"},
+    // the price counts as the line shows it, 3.33: three are 9.99, not the 10.00 of 3 × 3.333
+    {"the price as shown", 1, 3.333, 100, 1, 0, 5, "3", "9.99", "9.99"},
     {"a cost", 2, 50, 100, 1, 30, 22, "15", "100.00", "25.00"},
     {"an income", 2, 50, 100, 1, 30, 28, "12.5", "100.00", "52.50"},
 };
