@@ -20,10 +20,10 @@ namespace {
 // Gathers every part of the letter in its order. A text not sent as an attachment is shown (one
 // that names a file is listed under its name as well); of the renderings of one content only the
 // one shown counts as text, the others' texts say the same, but whatever else they carry (a
-// picture, a file) is kept, and one the letter's end cut short is listed as what it holds. A
-// forwarded letter is a file of the bytes it stood in the letter as. A part the letter's end cuts
-// short says so and is listed, whatever a text places of it, and one it left without bytes holds
-// nothing.
+// picture, a file) is kept, and one the letter's end cut short, or every one where the letter's
+// end may have cut the one shown, is listed as what it holds. A forwarded letter is a file of the
+// letter it stands for, its transfer encoding undone. A part the letter's end cuts short says so
+// and is listed, whatever a text places of it, and one it left without bytes holds nothing.
 class CMailWalk
 {
 public:
