@@ -1089,7 +1089,8 @@ private:
             if (part.kind != MailPart::Kind::File)
                 read.words.unite(WordsOf(part.text));
             else if (part.contentType.startsWith(u"text/"_s) || part.contentType.startsWith(u"message/"_s))
-                read.words.unite(WordsOf(QString::fromUtf8(part.data))); // (Python reads a report's fields)
+                // (Python reads a report's fields); a listed text as a viewer guesses its charset
+                read.words.unite(WordsOf(QString::fromUtf8(part.data)) + WordsOf(FromGb18030(part.data)));
             if (part.kind == MailPart::Kind::File)
                 read.files.insert(Sha1(part.data));
         }
@@ -1656,9 +1657,9 @@ TEST_F(MailReachableTest, LinesBoundariesAndTypesAreReadAsPythonReadsThem)
 }
 
 // A letter cut short shows the parts before the cut as they are; a part cut short is listed
-// "不完整" when it holds bytes and left out when it holds none; a rendering the letter's end may
-// have cut short never hides one a boundary line ends, and is listed; a last part that lacks only
-// its closing boundary line is whole.
+// "不完整" when it holds bytes and left out when it holds none; a rendering the letter's end cuts
+// short never hides one a boundary line ends, and is listed; one it ends at a line's end is shown,
+// the one before it listed; a last part that lacks only its closing boundary line is whole.
 TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesIncomplete)
 {
     const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
@@ -1684,7 +1685,7 @@ TEST_F(MailReachableTest, ALetterCutShortShowsWhatItHoldsAndNamesOnlyCutBytesInc
         {"an HTML rendering cut inside its text", alternative + "\n<p>w2 the html word",
          u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB, 不完整)"_s, "<p>w2 the html word"},
         {"an HTML rendering the letter's end ends at a line's end", alternative + "\n<p>w2 the html</p>\n",
-         u"w1 the plain words"_s, u"w2"_s, u"附件1.html(1KB)"_s, "<p>w2 the html</p>"},
+         u"w2 the html"_s, u"w1 the plain words"_s, u"附件1.txt(1KB)"_s, "w1 the plain words"},
         {"a whole PDF that lacks only the closing boundary line",
          mixed + "\n" + text + attached + "\n" + Base64Lines(pdf),
          u"w1 the text"_s,

@@ -283,11 +283,12 @@ def words_of(text):
 
 def without_cut_boundary(body):
     """A part's bytes without a last line the letter's end cuts that begins as a boundary line
-    does: the reader takes it for that line, cut."""
+    does, or holds nothing but dashes: the reader takes it for that line, cut."""
     if body.endswith(b"\n"):
         return body
     at = body.rfind(b"\n")
-    return body[:at + 1] if body[at + 1:].startswith(b"--") else body
+    last = body[at + 1:]
+    return body[:at + 1] if last.startswith(b"--") or (last and not last.strip(b"-")) else body
 
 
 def lf(data):

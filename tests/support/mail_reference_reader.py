@@ -192,7 +192,7 @@ BOUNDARY = re.compile(rb'boundary\s*=\s*"?([^";\r\n]+)', re.IGNORECASE)
 
 def without_cut_boundary_line(data):
     """A letter cut short without its last line when that line begins a boundary line of the letter
-    (past the dashes its boundary begins with): what the cut left of that line, no content."""
+    (down to a line of nothing but its dashes): what the cut left of that line, no content."""
     end = len(data)
     for ending in (b"\n", b"\r"):
         if data[:end].endswith(ending):
@@ -201,8 +201,7 @@ def without_cut_boundary_line(data):
     line = data[start:end]
     for match in BOUNDARY.finditer(data):
         boundary = match.group(1).rstrip()
-        dashes = len(boundary) - len(boundary.lstrip(b"-"))
-        if line.startswith(b"--") and len(line) > 2 + dashes and (b"--" + boundary + b"--").startswith(line):
+        if line.startswith(b"-") and (b"--" + boundary + b"--").startswith(line):
             return data[:start]
     return data
 

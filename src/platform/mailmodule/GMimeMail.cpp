@@ -20,10 +20,10 @@ namespace {
 // Gathers every part of the letter in its order. A text not sent as an attachment is shown (one
 // that names a file is listed under its name as well); of the renderings of one content only the
 // one shown counts as text, the others' texts say the same, but whatever else they carry (a
-// picture, a file) is kept, and one the letter's end cut short is listed as what it holds. A
-// forwarded letter is a file of the bytes it stood in the letter as. A part the letter's end cuts
-// short says so and is listed, whatever a text places of it, and one it left without bytes holds
-// nothing.
+// picture, a file) is kept, and one the letter's end cut short, or every one where the letter's
+// end may have cut the one shown, is listed as what it holds. A forwarded letter is a file of the
+// letter it stands for, its transfer encoding undone. A part the letter's end cuts short says so
+// and is listed, whatever a text places of it, and one it left without bytes holds nothing.
 class CMailWalk
 {
 public:
@@ -70,14 +70,17 @@ private:
                (entity.type == "text/html" || entity.type == "text/plain") && !IsAttachment(entity.header);
     }
 
-    void Visit(int index, bool otherRendering)
+    // `shownEndedByTheLetter`: of the renderings a rendering not shown belongs to, the letter's end
+    // may have cut the one shown short.
+    void Visit(int index, bool otherRendering, bool shownEndedByTheLetter = false)
     {
         const LetterEntity& entity = Entity(index);
         if (IsMultipart(index)) {
             const int shown =
                 !otherRendering && entity.type == "multipart/alternative" ? ShownAlternative(index) : -1;
             for (const int part : entity.parts)
-                Visit(part, otherRendering || (shown >= 0 && part != shown));
+                Visit(part, otherRendering || (shown >= 0 && part != shown),
+                      shown >= 0 ? EndedByTheLetter(shown) : shownEndedByTheLetter);
             if (entity.parts.empty() && entity.open && !otherRendering)
                 CutBeforeItsParts(index);
             return;
@@ -95,7 +98,11 @@ private:
             part.contentType = entity.type == "message/rfc822" || entity.type == "message/global"
                                    ? QStringLiteral("message/rfc822")
                                    : QString::fromLatin1(entity.type);
-            part.data = Content(index).toByteArray();
+            // a transfer encoding it was sent in undone: the letter itself
+            const TransferEncoding encoding = TransferEncodingOf(entity.header);
+            part.data = encoding == TransferEncoding::Base64 || encoding == TransferEncoding::QuotedPrintable
+                            ? Decoded(index)
+                            : Content(index).toByteArray();
         } else {
             part.contentType = QString::fromLatin1(entity.type);
             part.data = Decoded(index);
@@ -104,9 +111,9 @@ private:
             return; // the letter ended before it held anything
         if (IsShownText(index)) {
             const bool named = !part.fileName.trimmed().isEmpty();
-            // a rendering not shown that the letter's end may have cut short is listed as what it
-            // holds: its words may not be those of the one shown
-            const bool listed = named || (otherRendering && (part.cut || entity.open));
+            // a rendering not shown is listed as what it holds where its words may not be those of
+            // the one shown: the letter's end cut it short, or may have cut the one shown
+            const bool listed = named || (otherRendering && (part.cut || shownEndedByTheLetter));
             MailPart file = listed ? part : MailPart();
             if (!otherRendering) {
                 part.kind = IsHtml(index) ? MailPart::Kind::Html : MailPart::Kind::Text;
@@ -145,35 +152,62 @@ private:
     }
 
     // Whether the letter's end cuts a part's bytes short: inside its header, its last line, or its
-    // base64 lines. A part that lacks only the boundary line after it is whole; of its base64
-    // lines only a last one padded with "=" or shorter than the line before it says so. A letter
-    // of one part is cut only where its base64 letters leave a group of four open.
+    // base64 lines. A part that lacks only the boundary line after it is whole; its base64 lines
+    // say so as Base64EndsWhole reads them. A letter of one part is cut only where its base64
+    // letters leave a group of four open. A uuencoded file with a line that cannot be uuencode is
+    // not what was sent either.
     bool IsCut(int index) const
     {
         const LetterEntity& entity = Entity(index);
         if (entity.cut)
             return true;
-        if (entity.kind != LetterEntity::Kind::Leaf ||
-            TransferEncodingOf(entity.header) != TransferEncoding::Base64)
+        if (entity.kind == LetterEntity::Kind::Multipart)
+            return false;
+        const TransferEncoding encoding = TransferEncodingOf(entity.header);
+        if (encoding == TransferEncoding::Uuencode)
+            return entity.kind == LetterEntity::Kind::Leaf && UuencodeDamaged(Content(index));
+        if (encoding != TransferEncoding::Base64)
             return false;
         if (entity.open)
             return !Base64EndsWhole(Content(index));
         return entity.parent < 0 && !Base64GroupsWhole(Content(index));
     }
 
-    // Whether a rendering may not show what its sender wrote: the letter's end, not a boundary
-    // line, ends its text (a picture it places cut short, or a part the end cut inside its header,
-    // leaves its text whole), or the letters of its base64 leave one over a group of four.
+    // Whether a rendering may not show what its sender wrote: the letter's end cuts its text (a
+    // picture it places cut short, or a part the end cut inside its header, leaves its text
+    // whole), or the letters of its base64 leave one over a group of four.
     bool RenderingSpoiled(int index) const
     {
         if (!IsMultipart(index))
-            return Entity(index).open || IsCut(index) ||
-                   (TransferEncodingOf(Header(index)) == TransferEncoding::Base64 &&
-                    Base64LeavesOneOver(Content(index)));
-        const std::vector<int>& parts = Entity(index).parts;
-        return std::any_of(parts.begin(), parts.end(), [this](int part) {
-            return (IsMultipart(part) || IsShownText(part)) && !HoldsNothingOfItsOwn(part) &&
-                   RenderingSpoiled(part);
+            return IsCut(index) || (TransferEncodingOf(Header(index)) == TransferEncoding::Base64 &&
+                                    Base64LeavesOneOver(Content(index)));
+        return AnyTextPart(index, [this](int part) { return RenderingSpoiled(part); });
+    }
+
+    // Whether the letter's end, not a boundary line, ends a rendering's text at a line's end (its
+    // own end, or a last line of nothing but dashes taken for its boundary line): whole by its
+    // bytes, but the letter may have been cut there.
+    bool EndedByTheLetter(int index) const
+    {
+        if (IsMultipart(index))
+            return AnyTextPart(index, [this](int part) { return EndedByTheLetter(part); });
+        if (Entity(index).open)
+            return true;
+        const QByteArrayView rest = m_letter.sliced(Entity(index).contentEnd).trimmed();
+        return !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c == '-'; });
+    }
+
+    // Whether `test` holds for a part that carries a multipart rendering's words: its HTML texts
+    // where it holds one (a cut beside them, such as a text file in its related part, leaves them
+    // whole), else its texts, and the multiparts inside it.
+    template <typename Test> bool AnyTextPart(int multipart, const Test& test) const
+    {
+        const std::vector<int>& parts = Entity(multipart).parts;
+        const bool html = std::any_of(parts.begin(), parts.end(),
+                                      [this](int part) { return IsShownText(part) && IsHtml(part); });
+        return std::any_of(parts.begin(), parts.end(), [&](int part) {
+            return (IsMultipart(part) || (IsShownText(part) && (!html || IsHtml(part)))) &&
+                   !HoldsNothingOfItsOwn(part) && test(part);
         });
     }
 

@@ -357,10 +357,12 @@ private:
                 at = line.next;
                 continue;
             }
-            if (!line.ended && IsNameBeginning(line.text)) {
+            // (the letter's own text its header runs into, its last line, is whole)
+            const bool multipart = ContentTypeOf(entity.header, "text/plain").startsWith("multipart/");
+            if (!line.ended && IsNameBeginning(line.text) && (inMultipart || multipart)) {
                 // what the letter's end left of a field's name: a multipart's header ends there,
                 // another's content begins there, cut short
-                if (ContentTypeOf(entity.header, "text/plain").startsWith("multipart/"))
+                if (multipart)
                     at = line.next;
                 else
                     entity.cut = entity.cutInHeader = true;
@@ -426,8 +428,8 @@ private:
         const QByteArrayView content = m_letter.sliced(entity.contentAt, end - entity.contentAt);
         if (content.endsWith('\n') || content.endsWith('\r'))
             entity.contentEnd = BeforeLineEnd(m_letter, entity.contentAt, end);
-        else if (!content.isEmpty())
-            entity.cut = true;
+        else if (!content.isEmpty() && TransferEncodingOf(entity.header) != TransferEncoding::Base64)
+            entity.cut = true; // (base64 says by its own lines)
         return m_letter.size();
     }
 
@@ -483,17 +485,14 @@ private:
     }
 
     // Whether the letter's last line (its line end left out) is what the letter's end left of a
-    // boundary line of a multipart it leaves open: its beginning, a character of the boundary
-    // after the dashes it begins with among it (a line of dashes may be a text's).
+    // boundary line of a multipart it leaves open: its beginning, down to a line of nothing but
+    // its dashes ("-", "--", or those a boundary begins with).
     bool IsCutBoundaryLine(QByteArrayView line) const
     {
-        if (!line.startsWith("--"))
+        if (!line.startsWith('-'))
             return false;
         return std::any_of(m_frames.begin(), m_frames.end(), [line](const Frame& frame) {
-            const qsizetype dashes =
-                std::find_if(frame.boundary.begin(), frame.boundary.end(), [](char c) { return c != '-'; }) -
-                frame.boundary.begin();
-            return line.size() > 2 + dashes && QByteArray("--" + frame.boundary + "--").startsWith(line);
+            return QByteArray("--" + frame.boundary + "--").startsWith(line);
         });
     }
 

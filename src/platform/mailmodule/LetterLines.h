@@ -23,7 +23,8 @@
 // boundary line of any multipart around it, the innermost first (multiparts that share a boundary
 // are read inside one another), a multipart's boundary as its parameter says it with the blanks
 // after it left out; the line end before a boundary line belongs to the boundary. A last line that
-// begins a boundary line is that line, cut short by the letter's end. Read in one pass over the
+// begins a boundary line (down to a line of its dashes alone: "-", "--") is that line, cut short
+// by the letter's end. Read in one pass over the
 // letter's own bytes, whatever its nesting, so that nothing the letter holds can fall between what
 // a parser reads.
 

@@ -96,6 +96,18 @@ QByteArray QuotedPrintableDecoded(QByteArrayView content)
     return out;
 }
 
+// Whether a line begins uuencoded lines: "begin <mode in octal> <name>".
+bool IsUuencodeBegin(QByteArrayView line)
+{
+    if (!line.startsWith("begin "))
+        return false;
+    QByteArrayView mode = line.sliced(6);
+    if (const qsizetype blank = mode.indexOf(' '); blank >= 0)
+        mode = mode.first(blank);
+    return !mode.isEmpty() &&
+           std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '7'; });
+}
+
 // Uuencoded lines, from the line after "begin <mode> <name>" up to the line "end": each line's
 // first character says how many bytes it holds, four characters after it give three; characters a
 // program left out at a line's end (its blanks) are zero. Without a begin line, the content as it
@@ -112,15 +124,7 @@ QByteArray Uudecoded(QByteArrayView content)
         QByteArrayView line = content.sliced(at, end - at);
         at = end + (content.sliced(end).startsWith("\r\n") ? 2 : 1);
         if (!begun) {
-            bool octal = false;
-            if (line.startsWith("begin ")) {
-                QByteArrayView mode = line.sliced(6);
-                if (const qsizetype blank = mode.indexOf(' '); blank >= 0)
-                    mode = mode.first(blank);
-                octal = !mode.isEmpty() &&
-                        std::all_of(mode.begin(), mode.end(), [](char c) { return c >= '0' && c <= '7'; });
-            }
-            begun = octal;
+            begun = IsUuencodeBegin(line);
             continue;
         }
         if (line.trimmed() == "end")
@@ -163,12 +167,54 @@ QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding)
     return content.toByteArray();
 }
 
+namespace {
+
+// What the lines of base64 letters of a content say of its end, read up to the padding that ends
+// them; a line that holds anything else (a trailer, a footer, an epilogue) says nothing.
+struct Base64Lines
+{
+    bool padded = false; // a padded group ends them
+    int open = 0;        // the letters of a group they leave open
+    qsizetype lines = 0;
+    qsizetype last = 0;   // the letters of the last line
+    qsizetype before = 0; // of the line before it
+};
+
+Base64Lines ReadBase64Lines(QByteArrayView content)
+{
+    Base64Lines read;
+    int pads = 0;
+    for (qsizetype at = 0; at < content.size();) {
+        qsizetype end = at;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        const QByteArrayView line = content.sliced(at, end - at).trimmed();
+        at = end + 1;
+        if (line.isEmpty() ||
+            !std::all_of(line.begin(), line.end(), [](char c) { return IsBase64Letter(c) || c == '='; }))
+            continue;
+        for (const char c : line) {
+            if (c != '=') {
+                read.open = (read.open + 1) % 4;
+                pads = 0;
+            } else if (read.open >= 2 && read.open + ++pads >= 4) {
+                read.padded = true;
+                return read;
+            }
+        }
+        read.before = read.last;
+        read.last = line.size();
+        ++read.lines;
+    }
+    return read;
+}
+
+} // namespace
+
 bool Base64GroupsWhole(QByteArrayView content)
 {
-    return std::count_if(content.begin(), content.end(),
-                         [](char c) { return IsBase64Letter(c) || c == '='; }) %
-               4 ==
-           0;
+    const Base64Lines read = ReadBase64Lines(content);
+    return read.padded || read.open == 0;
 }
 
 bool Base64LeavesOneOver(QByteArrayView content)
@@ -189,21 +235,39 @@ bool Base64LeavesOneOver(QByteArrayView content)
 
 bool Base64EndsWhole(QByteArrayView content)
 {
-    if (!Base64GroupsWhole(content))
-        return false;
-    // its last two lines of base64 letters
-    QByteArrayView last;
-    QByteArrayView before;
-    for (qsizetype end = content.size(); end > 0 && before.isEmpty();) {
-        qsizetype at = end;
-        while (at > 0 && content[at - 1] != '\n' && content[at - 1] != '\r')
-            --at;
-        const QByteArrayView line = content.sliced(at, end - at).trimmed();
-        if (std::any_of(line.begin(), line.end(), IsBase64Letter))
-            (last.isEmpty() ? last : before) = line;
-        end = at > 0 ? at - 1 : 0;
-    }
-    if (last.isEmpty())
+    constexpr qsizetype kFullLine = 76;
+    const Base64Lines read = ReadBase64Lines(content);
+    if (read.padded)
         return true;
-    return last.endsWith('=') || (!before.isEmpty() && last.size() < before.size());
+    if (read.open != 0)
+        return false;
+    if (read.lines <= 1)
+        return read.last < kFullLine;
+    return read.last < read.before;
+}
+
+bool UuencodeDamaged(QByteArrayView content)
+{
+    bool begun = false;
+    for (qsizetype at = 0; at < content.size();) {
+        qsizetype end = at;
+        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
+            ++end;
+        const QByteArrayView line = content.sliced(at, end - at);
+        at = end + 1;
+        if (!begun) {
+            begun = IsUuencodeBegin(line);
+            continue;
+        }
+        if (line.trimmed() == "end")
+            return false;
+        if (line.isEmpty())
+            continue;
+        // the characters its length says it holds (those after them a reader leaves alone), each
+        // one of uuencode's: a blank up to "`"
+        const qsizetype used = std::min(line.size(), qsizetype((((uchar(line[0]) - ' ') & 077) * 4 + 5) / 3));
+        if (std::any_of(line.begin(), line.begin() + used, [](char c) { return c < ' ' || c > '`'; }))
+            return true;
+    }
+    return false;
 }

@@ -31,12 +31,20 @@ inline bool IsBase64Letter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
 }
 
-// Whether the letters of a base64 content (its "=" among them) come in whole groups of four.
+// Whether the base64 of a content is whole by its letters: read only in its lines of base64 letters
+// (what else it holds says nothing), up to the padding that ends them, they leave no group of four
+// open.
 bool Base64GroupsWhole(QByteArrayView content);
-// Whether the base64 lines of a content that the letter's end, not a boundary line, ends say they
-// are whole: their letters come in whole groups of four, and its last line is padded with "=" or
-// shorter than the line before it (a cut after a line of full length, or inside a line, is not).
+// Whether the base64 of a content that the letter's end, not a boundary line, ends says it is
+// whole, read only in its lines of base64 letters (a trailer, a footer or an epilogue after them
+// says nothing): a padded last group says whole; letters that leave a group open say cut; else
+// one line shorter than a full line (76 letters), or a last line shorter than the one before it,
+// says whole; a full-length unpadded last line says cut.
 bool Base64EndsWhole(QByteArrayView content);
 // Whether the letters of a base64 content, up to the padding that ends them, leave one over a
 // group of four: a letter lost or added, after which every byte is read shifted.
 bool Base64LeavesOneOver(QByteArrayView content);
+// Whether a uuencoded content holds a line that cannot be uuencode between its begin and end
+// lines (a line of text among them, a byte outside uuencode's characters): its bytes are not all
+// the sender's.
+bool UuencodeDamaged(QByteArrayView content);
