@@ -24,9 +24,8 @@
 // are read inside one another), a multipart's boundary as its parameter says it with the blanks
 // after it left out; the line end before a boundary line belongs to the boundary. A last line that
 // begins a boundary line (down to a line of its dashes alone: "-", "--") is that line, cut short
-// by the letter's end. Read in one pass over the
-// letter's own bytes, whatever its nesting, so that nothing the letter holds can fall between what
-// a parser reads.
+// by the letter's end. Read in one pass over the letter's own bytes, whatever its nesting, so that
+// nothing the letter holds can fall between what a parser reads.
 
 // Whether a line (without its line end) stands in a header as Python's email package reads one: a
 // field ("Name:", the name of printable characters but the colon and no blank, possibly none;
