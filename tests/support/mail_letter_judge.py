@@ -19,7 +19,8 @@ read the letter without a defect) for the figures.
 With --finds, each failing letter is written to FOLDER/<kind>/<sha1>.eml (the first N of a kind,
 50 by default) with what failed beside it (.txt), and the counts to FOLDER/judge-<pid>.json.
 
-How Python reads a letter is Python's own (email.message_from_bytes, policy compat32), but where
+How Python reads a letter is Python's own (email.message_from_bytes, policy compat32; a part's
+boundary and charset as its default policy reads them, from the unfolded value), but where
 our reader departs from it by design: a field name followed by blanks before its colon is that
 field; a header line that is no field (with a colon or without, nor beginning "--"), before which
 a field mail programs write in such a header (From, To, Subject, Date, Received, MIME-Version,
@@ -57,6 +58,7 @@ import collections
 import email
 import email.errors
 import email.feedparser
+import email.message
 import email.parser
 import email.policy
 import hashlib
@@ -204,9 +206,40 @@ class _NestingInput(email.feedparser.BufferedSubFile):
         return line
 
 
+class _Message(email.message.Message):
+    """A part as compat32 reads it, but its boundary and charset as Python's default policy reads
+    them, as our reader does: from the unfolded value, a quoted value ending at its closing quote."""
+
+    def _default_reading(self):
+        value = next((value for name, value in self._headers if name.lower() == "content-type"), None)
+        if not isinstance(value, str):
+            return None
+        message = email.message.EmailMessage(policy=email.policy.default)
+        message._headers.append(("Content-Type", value))
+        return message
+
+    def get_boundary(self, failobj=None):
+        try:
+            message = self._default_reading()
+            if message is not None:
+                return message.get_boundary(failobj)
+        except Exception:  # a value the default policy cannot read: compat32's reading stands
+            pass
+        return super().get_boundary(failobj)
+
+    def get_content_charset(self, failobj=None):
+        try:
+            message = self._default_reading()
+            if message is not None:
+                return message.get_content_charset(failobj)
+        except Exception:
+            pass
+        return super().get_content_charset(failobj)
+
+
 class _DepartingParser(email.feedparser.BytesFeedParser):
     def __init__(self, *args, **kwargs):
-        super().__init__(*args, **kwargs)
+        super().__init__(_Message, *args, **kwargs)
         self._input.__class__ = _NestingInput
 
     def _parse_headers(self, lines):

@@ -112,8 +112,9 @@ private:
         if (IsShownText(index)) {
             const bool named = !part.fileName.trimmed().isEmpty();
             // a rendering not shown is listed as what it holds where its words may not be those of
-            // the one shown: the letter's end cut it short, or may have cut the one shown
-            const bool listed = named || (otherRendering && (part.cut || shownEndedByTheLetter));
+            // the one shown: the letter's end cut it short, or may have cut it or the one shown
+            const bool listed =
+                named || (otherRendering && (part.cut || shownEndedByTheLetter || EndedByTheLetter(index)));
             MailPart file = listed ? part : MailPart();
             if (!otherRendering) {
                 part.kind = IsHtml(index) ? MailPart::Kind::Html : MailPart::Kind::Text;
@@ -197,6 +198,17 @@ private:
         return !rest.isEmpty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c == '-'; });
     }
 
+    // Whether the letter ends inside the last line of a rendering's text, without the line end that
+    // every letter a server hands over ends with: its bytes may look whole, but its words were
+    // likely cut where the download stopped.
+    bool EndsInsideALine(int index) const
+    {
+        if (IsMultipart(index))
+            return AnyTextPart(index, [this](int part) { return EndsInsideALine(part); });
+        return Entity(index).open && !m_letter.isEmpty() && m_letter.back() != '\n' &&
+               m_letter.back() != '\r';
+    }
+
     // Whether `test` holds for a part that carries a multipart rendering's words: its HTML texts
     // where it holds one (a cut beside them, such as a text file in its related part, leaves them
     // whole), else its texts, and the multiparts inside it.
@@ -253,7 +265,8 @@ private:
     // Of the renderings of one content (multipart/alternative), the one the letter shows: of those
     // that show something (words or a picture of the letter), the last HTML text or multipart,
     // else the last plain text, a whole one before one the letter's end cuts or whose base64 is
-    // spoiled; when none does, the last HTML text, plain text or multipart, in that order. A
+    // spoiled, and one whose lines a boundary line ends before one inside whose last line the
+    // letter ends; when none does, the last HTML text, plain text or multipart, in that order. A
     // rendering that shows nothing never hides another's words, nor a spoiled one a whole one's.
     int ShownAlternative(int alternative)
     {
@@ -264,6 +277,7 @@ private:
         };
         Found whole;
         Found spoiled;
+        Found endsInsideALine;
         int emptyHtml = -1;
         int emptyPlain = -1;
         int emptyMultipart = -1;
@@ -274,12 +288,14 @@ private:
             const bool rich = multipart || IsHtml(part);
             (multipart ? emptyMultipart : rich ? emptyHtml : emptyPlain) = part;
             if (Shows(part)) {
-                Found& found = RenderingSpoiled(part) ? spoiled : whole;
+                Found& found = RenderingSpoiled(part)  ? spoiled
+                               : EndsInsideALine(part) ? endsInsideALine
+                                                       : whole;
                 (rich ? found.html : found.plain) = part;
             }
         }
-        for (const int shown :
-             {whole.html, whole.plain, spoiled.html, spoiled.plain, emptyHtml, emptyPlain}) {
+        for (const int shown : {whole.html, whole.plain, spoiled.html, spoiled.plain, endsInsideALine.html,
+                                endsInsideALine.plain, emptyHtml, emptyPlain}) {
             if (shown >= 0)
                 return shown;
         }
