@@ -96,4 +96,23 @@ TEST_F(MailMergedReaderTest, ARenderingTheLettersEndCutsInsideALineGivesWayToACl
     }
 }
 
+// A header whose blank line is missing, followed by its multipart's first boundary line: a
+// boundary holding ":" (as Yahoo writes them) makes the line look like a field, yet the parts begin
+// there.
+TEST_F(MailMergedReaderTest, AHeaderWithoutItsBlankLineEndsAtItsOwnBoundaryLine)
+{
+    for (const QByteArray& boundary : {QByteArray("B"), QByteArray("0-328740690-1189354317=:31362")}) {
+        SCOPED_TRACE(boundary.toStdString());
+        const ParsedMail mail = ParseMailMessage(
+            "Subject: s\nContent-Type: multipart/mixed; boundary=\"" + boundary +
+            "\"\nMIME-Version: 1.0\n--" + boundary + "\nContent-Type: text/plain\n\nw1 the text\n--" +
+            boundary + "\nContent-Type: application/pdf; name=a.pdf\n\n%PDF-1.4\n--" + boundary + "--\n");
+        EXPECT_EQ(mail.subject, u"s"_s);
+        EXPECT_EQ(ShownWords(mail), u"w1 the text\n"_s);
+        const MailPart* pdf = ListedOfType(mail, u"application/pdf"_s);
+        ASSERT_NE(pdf, nullptr);
+        EXPECT_EQ(pdf->data, "%PDF-1.4");
+    }
+}
+
 } // namespace

@@ -113,6 +113,22 @@ private:
     QSet<QByteArray> m_boundaries;
 };
 
+// Whether a line is the first boundary line of the multipart whose header holds it ("--<boundary>",
+// blanks after it): a header whose blank line is missing ends there, though a boundary that holds
+// ":" makes the line look like a field.
+bool OwnBoundaryLine(const CLetterHeader& header, QByteArrayView line)
+{
+    if (!line.startsWith("--") || !ContentTypeOf(header, "text/plain").startsWith("multipart/"))
+        return false;
+    const std::optional<QByteArray> boundary = BoundaryOf(header);
+    if (!boundary)
+        return false;
+    QByteArrayView mark = line.sliced(2);
+    while (!mark.isEmpty() && IsBlank(mark.back()))
+        mark.chop(1);
+    return mark == *boundary;
+}
+
 // Whether a text holds a line that is neither blank nor a boundary line.
 bool HoldsText(QByteArrayView text, const CBoundaries& boundaries)
 {
@@ -349,6 +365,8 @@ private:
             bool closing = false;
             if (Marks(line.text, &closing) >= 0)
                 break; // a boundary line: the content is empty
+            if (OwnBoundaryLine(entity.header, line.text))
+                break; // its multipart's first boundary line: its parts begin there
             if (IsHeaderLine(line.text)) {
                 entity.header.AddLine(m_letter.sliced(at, line.next - at));
                 lastLineAt = at;
