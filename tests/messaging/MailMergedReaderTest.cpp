@@ -115,4 +115,28 @@ TEST_F(MailMergedReaderTest, AHeaderWithoutItsBlankLineEndsAtItsOwnBoundaryLine)
     }
 }
 
+// A From field written with blanks before its colon, as the letter's first line, is the sender,
+// not the mailbox's line of the envelope.
+TEST_F(MailMergedReaderTest, AFromFieldWithBlanksBeforeItsColonIsTheSender)
+{
+    const struct
+    {
+        QByteArray first;
+        QString from;
+    } cases[] = {
+        {"From  : John Doe <jdoe@machine(comment).  example>", u"jdoe@machine.example"_s},
+        {"From : a@pelto.test", u"a@pelto.test"_s},
+        {"From\t: a@pelto.test", u"a@pelto.test"_s},
+        // the envelope's line: the From field after it is the sender
+        {"From x@y.test Mon Jan  1 00:00:00 2024\nFrom: a@pelto.test", u"a@pelto.test"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.toStdString());
+        const ParsedMail mail = ParseMailMessage(c.first + "\r\nSubject  : s\r\n\r\nw1\r\n");
+        EXPECT_EQ(mail.from, c.from);
+        EXPECT_EQ(mail.subject, u"s"_s);
+        EXPECT_EQ(ShownWords(mail).trimmed(), u"w1"_s);
+    }
+}
+
 } // namespace

@@ -533,6 +533,16 @@ QDateTime LooseDate(QByteArrayView value)
 
 } // namespace
 
+bool IsMailboxLine(QByteArrayView line)
+{
+    if (!line.startsWith("From "))
+        return false;
+    qsizetype at = 5;
+    while (at < line.size() && IsBlank(line[at]))
+        ++at;
+    return at >= line.size() || line[at] != ':';
+}
+
 void CLetterHeader::AddLine(QByteArrayView line)
 {
     if (line.isEmpty())
@@ -543,7 +553,7 @@ void CLetterHeader::AddLine(QByteArrayView line)
         return;
     }
     m_continues = false;
-    if (line.startsWith("From "))
+    if (IsMailboxLine(line))
         return; // the mailbox's line of the sender's envelope
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0)

@@ -17,6 +17,10 @@
 // long: the words and parameters through MailHeaderWords.h; only a date that is no RFC 5322 date
 // is read by GMime, as mail programs read such dates.
 
+// Whether a line is the mailbox's line of the sender's envelope ("From a@b Fri Mar  1 09:30:00
+// 2024"), not a From field written with blanks before its colon ("From  : a@b").
+bool IsMailboxLine(QByteArrayView line);
+
 class CLetterHeader
 {
 public:

@@ -310,7 +310,7 @@ private:
             const Line line = LineAt(m_letter, at);
             if (line.text.isEmpty() || line.text.startsWith("--"))
                 return until;
-            if (line.text.startsWith("From "))
+            if (IsMailboxLine(line.text))
                 return -1;
             if (IsBlank(line.text.front())) {
                 if (!field)
@@ -370,7 +370,7 @@ private:
             if (IsHeaderLine(line.text)) {
                 entity.header.AddLine(m_letter.sliced(at, line.next - at));
                 lastLineAt = at;
-                lastFrom = line.text.startsWith("From ") && lines > 0;
+                lastFrom = IsMailboxLine(line.text) && lines > 0;
                 ++lines;
                 at = line.next;
                 continue;
