@@ -1,6 +1,7 @@
 // When the client takes a file for gone from the server: a name it can send is never among those a
 // listing leaves out for their names (those cannot travel), but for names with a control character,
 // which a server of the version before this one left out.
+#include "LeftOutListingPeer.h"
 #include "support/PeerSupport.h"
 
 #include "platform/fileserver/FileServerClient.h"
@@ -14,26 +15,7 @@ using namespace Qt::StringLiterals;
 // one: its delete is done. One with a control character may be: the refusal stands.
 TEST(FileServerGone, ARefusedDeleteIsDoneUnlessTheFileMayBeAmongThoseLeftOut)
 {
-    CScriptedPeer peer([](CTcpSocket& socket, int) {
-        for (;;) {
-            const QByteArray request = ReadMessage(socket);
-            if (request.size() < 6)
-                return;
-            const quint16 code = GetU16(request.constData() + 4);
-            if (code == FileServerCode::Delete) {
-                socket.SendAll(Message(FileServerCode::DeleteFailed), 5000);
-            } else if (code == FileServerCode::ListFolder) {
-                QByteArray entries = RemoteFileEntry{u"other.txt"_s, {}}.Encode();
-                entries += QByteArray(kRemoteFileEntrySize, '\0');
-                PutLeftOutEntry(entries.data() + kRemoteFileEntrySize, 1);
-                QByteArray header(kFolderListHeaderSize, '\0');
-                PutU32(header.data(), quint32(kFolderListHeaderSize + entries.size()));
-                PutU16(header.data() + 4, FileServerCode::FolderList);
-                PutU16(header.data() + 6, 2);
-                socket.SendAll(header + entries, 5000);
-            }
-        }
-    });
+    CScriptedPeer peer(RefuseDeletesAndListOneLeftOut);
     CFileServerClient client(u"127.0.0.1"_s, peer.Port());
     const struct
     {

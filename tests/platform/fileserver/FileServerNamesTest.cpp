@@ -1,5 +1,6 @@
 // File names between the program and pelto-fileserver: a name travels only as itself, character for
 // character, and the server acts only on the file of exactly that name.
+#include "LeftOutListingPeer.h"
 #include "support/PeerSupport.h"
 
 #include "platform/TextCodec.h"
@@ -432,26 +433,7 @@ TEST_F(FileServerNamesThroughTheServer, ThePreviousClientsDeleteIsDoneOnlyWhenTh
 // file: the client does not take the refusal for a delete.
 TEST(FileServerNames, ARefusalBesideFilesLeftOutIsNoDelete)
 {
-    CScriptedPeer peer([](CTcpSocket& socket, int) {
-        for (;;) {
-            const QByteArray request = ReadMessage(socket);
-            if (request.size() < 6)
-                return;
-            const quint16 code = GetU16(request.constData() + 4);
-            if (code == FileServerCode::Delete) {
-                socket.SendAll(Message(FileServerCode::DeleteFailed), 5000);
-            } else if (code == FileServerCode::ListFolder) {
-                QByteArray entries = RemoteFileEntry{u"other.txt"_s, {}}.Encode();
-                entries += QByteArray(kRemoteFileEntrySize, '\0');
-                PutLeftOutEntry(entries.data() + kRemoteFileEntrySize, 1);
-                QByteArray header(kFolderListHeaderSize, '\0');
-                PutU32(header.data(), quint32(kFolderListHeaderSize + entries.size()));
-                PutU16(header.data() + 4, FileServerCode::FolderList);
-                PutU16(header.data() + 6, 2);
-                socket.SendAll(header + entries, 5000);
-            }
-        }
-    });
+    CScriptedPeer peer(RefuseDeletesAndListOneLeftOut);
     CFileServerClient client(u"127.0.0.1"_s, peer.Port());
     const FileServerResult deleted = client.Delete(u"docs"_s, u"a\u0096b.txt"_s);
     EXPECT_FALSE(deleted.ok);
