@@ -79,28 +79,6 @@ QString FigureAfter(const QString& line, const QString& name)
     return m.hasMatch() ? m.captured(1) : u"no "_s + name + u" in "_s + line;
 }
 
-// Every row of every table with every digit: equal only when nothing was written.
-QStringList EveryStoredRow()
-{
-    QStringList tables;
-    EXPECT_TRUE(g_localDb.StepQuery(u"select name from sqlite_master where type = 'table' order by name"_s,
-                                    {}, [&](const CSqliteRowView& row) { tables << row.Text(0); }));
-    QStringList rows;
-    for (const QString& table : tables)
-        EXPECT_TRUE(g_localDb.StepQuery(
-            u"select * from \"%1\" order by rowid"_s.arg(table), {}, [&](const CSqliteRowView& row) {
-                QString text = table;
-                for (int c = 0; c < row.ColumnCount(); ++c) {
-                    const SqliteCell cell = row.Cell(c);
-                    text +=
-                        u' ' + QString::number(int(cell.type)) + u':' +
-                        (cell.type == SqliteType::Float ? QString::number(cell.real, 'g', 17) : row.Text(c));
-                }
-                rows << text;
-            }));
-    return rows;
-}
-
 class CentsFirstTest : public ModulesTest
 {
 protected:

@@ -69,3 +69,28 @@ inline QString RowFigures(const QString& sql, const QVariantList& params = {})
     }));
     return figures;
 }
+
+// Every row of every table, each cell with its storage class and every digit of a REAL: equal only
+// when data.db holds the same values byte for byte.
+inline QStringList EveryStoredRow()
+{
+    QStringList tables;
+    EXPECT_TRUE(g_localDb.StepQuery(
+        QStringLiteral("select name from sqlite_master where type = 'table' order by name"), {},
+        [&](const CSqliteRowView& row) { tables << row.Text(0); }));
+    QStringList rows;
+    for (const QString& table : tables)
+        EXPECT_TRUE(g_localDb.StepQuery(QStringLiteral("select * from \"%1\" order by rowid").arg(table), {},
+                                        [&](const CSqliteRowView& row) {
+                                            QString text = table;
+                                            for (int c = 0; c < row.ColumnCount(); ++c) {
+                                                const SqliteCell cell = row.Cell(c);
+                                                text += u' ' + QString::number(int(cell.type)) + u':' +
+                                                        (cell.type == SqliteType::Float
+                                                             ? QString::number(cell.real, 'g', 17)
+                                                             : row.Text(c));
+                                            }
+                                            rows << text;
+                                        }));
+    return rows;
+}
