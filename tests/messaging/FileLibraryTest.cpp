@@ -235,6 +235,45 @@ TEST_F(FileLibraryTest, AFileAndOneWithAByteOrderMarkBeforeItsNameStayApart)
     EXPECT_TRUE(QDir(ServerFile(u"合同管理"_s, {})).entryList(QDir::Files).isEmpty());
 }
 
+// A category an earlier server let be made with a control character in its name (a Windows name read
+// in the wrong code page) takes files as any other: the folder is there, so the upload makes nothing.
+// A new category of such a name, whose folder the upload would make, is refused with the character,
+// and nothing is recorded or made.
+TEST_F(FileLibraryTest, ACategoryFolderStoredBeforeWithAControlCharacterTakesFiles)
+{
+    const QString stored = u"报价\u0085类"_s;
+    const QString fresh = u"新\u0085类"_s;
+    for (const QString& category : {stored, fresh})
+        ASSERT_TRUE(g_localDb.Execute(u"insert into treeparametes(parentname, name, dbname, treetype) "
+                                      u"values('文档分类', ?, 'filetype', 2)"_s,
+                                      {category}));
+    ASSERT_TRUE(QDir().mkpath(s_server->Root() + u"/"_s + stored));
+    const QString path = Local(u"报价单.pdf"_s, "quotation");
+    const auto upload = [&](const QString& category) {
+        script.Next<CDialogUpDownFile>([&](CDialogUpDownFile* d) {
+            d->OnInitDialog();
+            d->categoryCombo->setCurrentIndex(d->categoryCombo->findText(category, Qt::MatchExactly));
+            EXPECT_EQ(d->categoryCombo->currentText(), category);
+            d->AddFile(path);
+            d->OnUpload();
+            EXPECT_TRUE(WaitUntil([d] { return !d->IsWorkerRunning(); }));
+            return int(IDOK);
+        });
+        CFileManageView view;
+        view.OnUpload();
+    };
+    upload(stored);
+    EXPECT_EQ(log.Last(), u"传输完成"_s);
+    EXPECT_EQ(ReadAll(ServerFile(stored, u"报价单.pdf"_s)), "quotation");
+    EXPECT_EQ(TableDump({"filemanage"}).size(), 1);
+
+    upload(fresh);
+    EXPECT_TRUE(log.Texts().join(u"\n"_s).contains(u"文件夹名无效: 新‹U+0085›类（含有控制字符 U+0085）"_s))
+        << log.Texts().join(u"\n"_s).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(s_server->Root() + u"/"_s + fresh));
+    EXPECT_EQ(TableDump({"filemanage"}).size(), 1);
+}
+
 // Files the previous version stored and recorded under names with a control character (a Windows
 // name read in the wrong code page), and a name with a byte-order mark before it beside its namesake:
 // the library shows every character of each name, one that draws nothing as a mark, so no two rows

@@ -244,6 +244,11 @@ FileServerResult CFileServerClient::Upload(const QString& localPath, const QStri
         return Fail(FileExistsText(remoteName), false);
     case Code::DiskFull:
         return Fail(QStringLiteral("服务器磁盘空间不足，不能上传"), false);
+    case Code::WriteFailed:
+        // the server makes no folder of a name a new file may not have
+        if (const QString unmade = UnmadeFolderText(folder); !unmade.isEmpty())
+            return Fail(unmade, false);
+        return Fail(QStringLiteral("接收未定义回应，不能上传"), false);
     default:
         return Fail(QStringLiteral("接收未定义回应，不能上传"), false);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/TextCodec.h"
 #include "platform/fileserver/FileServerProtocol.h"
+#include "platform/fileserver/NameShaping.h"
 
 #include <QFileInfo>
 
@@ -18,14 +19,14 @@ bool IsBlank(char32_t c)
     return QChar::category(c) == QChar::Separator_Space;
 }
 
-// Characters that draw nothing themselves but shape the characters around them: the joiners, the
-// bidi marks, the variation selectors (Mongolian ones and the vowel separator among them) and the
-// tag characters of emoji flags. Those of text and emoji presentation (U+FE0E, U+FE0F) change how the
-// character before them draws, and count as drawing.
+// Characters that draw nothing themselves but may shape the characters around them: the joiners,
+// the bidi marks, the variation selectors (Mongolian ones and the vowel separator among them, and
+// those of text and emoji presentation) and the tag characters of emoji flags. Where they shape
+// nothing that is seen, a name holding one draws as its twin without it.
 bool Shapes(char32_t c)
 {
     return c == 0x200C || c == 0x200D || c == 0x200E || c == 0x200F || c == 0x061C ||
-           (c >= 0xFE00 && c <= 0xFE0D) || (c >= 0x180B && c <= 0x180F) || (c >= 0xE0100 && c <= 0xE01EF) ||
+           (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0x180B && c <= 0x180F) || (c >= 0xE0100 && c <= 0xE01EF) ||
            (c >= 0xE0020 && c <= 0xE007F);
 }
 
@@ -127,22 +128,18 @@ QString VisibleFileName(const QString& name)
         characters.push_back(c);
         return true;
     });
-    // Characters that shape their neighbours show as themselves only inside the sequence they shape:
-    // between characters that draw. A run of them at an end, or beside a marked character, shapes
-    // nothing that is seen, and is marked.
-    const size_t count = characters.size();
-    for (size_t k = 0; k < count;) {
-        if (!Shapes(characters[k].code)) {
-            ++k;
-            continue;
-        }
-        size_t end = k;
-        while (end < count && Shapes(characters[end].code))
-            ++end;
-        const bool inside = k > 0 && end < count && !characters[k - 1].marked && !characters[end].marked;
-        for (size_t j = k; j < end; ++j)
-            characters[j].marked = !inside;
-        k = end;
+    // Characters that shape their neighbours show as themselves only inside the sequence they shape
+    // (ShapesWhereItStands); elsewhere, at a name's ends and beside a marked character included,
+    // they shape nothing that is seen, and are marked.
+    std::vector<char32_t> codes;
+    std::vector<bool> marked;
+    for (const Character& c : characters) {
+        codes.push_back(c.code);
+        marked.push_back(c.marked);
+    }
+    for (size_t k = 0; k < characters.size(); ++k) {
+        if (Shapes(characters[k].code))
+            characters[k].marked = !ShapesWhereItStands(codes, marked, k);
     }
     QString shown;
     qsizetype copied = 0; // the characters before it are in `shown`
@@ -199,12 +196,19 @@ QString UploadRefusal(const QString& folder, const QString& name)
         return tooLong;
     if (const QString fault = NewRemoteNameFault(name); !fault.isEmpty())
         return InvalidNameText(name, fault);
-    if (QString invalid = InvalidRemoteFolderText(folder); !invalid.isEmpty())
-        return invalid;
-    // the folders an upload may make are named as new files are
-    for (const QString& part : RemoteFolderParts(folder)) {
-        if (const QString fault = NewRemoteNameFault(part); !fault.isEmpty())
-            return QStringLiteral("文件夹名无效: %1（%2）").arg(VisibleFileName(part), fault);
+    // A folder part a new file may not be named (a control character) may name a folder stored
+    // before, which takes files: only the server knows whether the upload would make it.
+    return InvalidRemoteFolderText(folder);
+}
+
+QString UnmadeFolderText(const QString& folder)
+{
+    // The server takes the file where the folders up to the last such part are there: when it does
+    // not, that last part is one the upload would have made.
+    const QStringList parts = RemoteFolderParts(folder);
+    for (auto part = parts.crbegin(); part != parts.crend(); ++part) {
+        if (const QString fault = NewRemoteNameFault(*part); !fault.isEmpty())
+            return QStringLiteral("文件夹名无效: %1（%2）").arg(VisibleFileName(*part), fault);
     }
     return {};
 }

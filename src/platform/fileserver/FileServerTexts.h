@@ -33,8 +33,12 @@ QString FolderUnreadableText(const QString& folder);
 QString InvalidRemoteFolderText(const QString& folder);
 QString InvalidRemoteNameText(const QString& folder, const QString& name);
 // Why a file of this name cannot go up into the folder (too long for the server to store, unable to
-// travel, or the name or a folder's name holding a control character); empty when it can.
+// travel, or the name holding a control character); empty when it can. A folder's name holding a
+// control character is the server's to refuse, where the upload would make that folder.
 QString UploadRefusal(const QString& folder, const QString& name);
+// Why the server refused to take a file into `folder` when a part of it is a folder an upload may
+// not make ("文件夹名无效: …（why）"); empty when every part may be made.
+QString UnmadeFolderText(const QString& folder);
 // The local files of `paths` whose names can go up; the others are named with their reasons in
 // *refused, a message that fits the screen (left empty when every name can go up).
 QStringList UploadableFiles(const QStringList& paths, QString* refused);

@@ -44,7 +44,7 @@ TEST(FileServerFolderNames, AFolderWithAControlCharacterIsNeverMadeByAnUpload)
         const QString bad = u"新"_s + QChar(char16_t(c)) + u"夹"_s;
         for (const QString& folder : QStringList{bad, u"\\BillInfo\\"_s + bad, bad + u"\\子"_s}) {
             SCOPED_TRACE(QString(folder + u" "_s + code).toStdString());
-            // the program says which character, and sends nothing
+            // the program says which character, and nothing is made
             EXPECT_EQ(client.Upload(source, folder, u"a.txt"_s).message,
                       u"文件夹名无效: %1（含有控制字符 %2）"_s.arg(VisibleFileName(bad), code));
             // the server refuses it through the raw protocol
@@ -56,7 +56,8 @@ TEST(FileServerFolderNames, AFolderWithAControlCharacterIsNeverMadeByAnUpload)
             EXPECT_FALSE(QFileInfo::exists(server.Root() + u"/BillInfo/"_s + bad));
         }
     }
-    // A folder of such a name placed on the disk before is used: files go up into it and below it.
+    // A folder of such a name placed on the disk before is used: files go up into it and below it,
+    // from the program as through the raw protocol.
     const QString stored = u"旧\u0096夹"_s;
     ASSERT_TRUE(QDir().mkpath(server.Root() + u"/"_s + stored));
     for (const QString& folder : QStringList{stored, stored + u"\\子"_s}) {
@@ -65,6 +66,18 @@ TEST(FileServerFolderNames, AFolderWithAControlCharacterIsNeverMadeByAnUpload)
             server.Port(), FileServerPacket{FileServerCode::Upload, WireOfFolder(folder), "a.txt", 5, {}});
         EXPECT_EQ(CodeOfReply(reply), FileServerCode::UploadReady);
     }
+    for (const QString& folder : QStringList{stored, u"\\"_s + stored + u"\\子"_s}) {
+        SCOPED_TRACE(folder.toStdString());
+        const FileServerResult sent = client.Upload(source, folder, u"b.txt"_s);
+        EXPECT_TRUE(sent.ok) << sent.message.toStdString();
+    }
+    EXPECT_EQ(ReadAll(server.Root() + u"/"_s + stored + u"/b.txt"_s), "hello");
+    EXPECT_EQ(ReadAll(server.Root() + u"/"_s + stored + u"/子/b.txt"_s), "hello");
+    // but a new folder of such a name below it is not made
+    const QString below = stored + u"\\新\u0085夹"_s;
+    EXPECT_EQ(client.Upload(source, below, u"c.txt"_s).message,
+              u"文件夹名无效: 新‹U+0085›夹（含有控制字符 U+0085）"_s);
+    EXPECT_FALSE(QFileInfo::exists(server.Root() + u"/"_s + stored + u"/新\u0085夹"_s));
     // and a folder of a plain name is made as ever
     EXPECT_TRUE(client.Upload(source, u"\\BillInfo\\新夹"_s, u"a.txt"_s).ok);
     EXPECT_EQ(ReadAll(server.Root() + u"/BillInfo/新夹/a.txt"_s), "hello");
