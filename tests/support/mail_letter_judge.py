@@ -109,9 +109,13 @@ RULES = (
     "blank-before-colon",
     # a BOM, or blank lines, before the letter's first field
     "bom-first",
-    # a line that is no field kept in the header, where the next line is a field or a continuation
-    # and the run reaches a field of a name mail programs write (a line beginning "--" ends it)
+    # a line that is no field kept in the header, where the line after it is a field or a
+    # continuation and the run reaches a field of a name mail programs write (the registered message
+    # header fields and X-...; in a part's header Content-*): two lines of text in a row are text
     "stray-line",
+    # the previous build's wider look-ahead: every line that is no field before a field mail
+    # programs write, up to the header's blank line (or a line beginning "--"), across lines of text
+    "stray-line-run",
     # the one line before the blank line of a base64 content that cannot begin it, when it is not
     # the content's only line
     "stray-base64-line",
@@ -132,6 +136,22 @@ OBSOLETE_FIELD = re.compile(r"^([\041-\071\073-\176]+)[ \t]+:")
 MAIL_FIELD = re.compile(r"^(from|to|cc|subject|date|received|message-id|mime-version|return-path|reply-to"
                         r"|x-[\041-\071\073-\176]+|content-[\041-\071\073-\176]+)[ \t]*:", re.I)
 PART_FIELD = re.compile(r"^content-[\041-\071\073-\176]+[ \t]*:", re.I)
+# the registered message header fields (RFC 4021's and the permanent ones mail programs write), X-...
+REGISTERED_FIELD = re.compile(
+    r"^(from|sender|reply-to|to|cc|bcc|subject|date|received|message-id|in-reply-to|references|comments"
+    r"|keywords|return-path|mime-version|resent-[a-z]+|content-[\041-\071\073-\176]+|x-[\041-\071\073-\176]+"
+    r"|delivered-to|thread-topic|thread-index|dkim-signature|domainkey-signature|authentication-results"
+    r"|arc-[a-z-]+|received-spf|list-[a-z-]+|precedence|priority|importance|organization|user-agent"
+    r"|disposition-notification-to|errors-to|auto-submitted|accept-language|content-language"
+    r"|original-recipient|approved|archived-at|autoforwarded|autosubmitted|encrypted|expires"
+    r"|in-reply-to|newsgroups|obsoletes|sensitivity|supersedes|mail-followup-to|mail-reply-to"
+    r"|openpgp|autocrypt|feedback-id|require-recipient-valid-since|tls-required"
+    r"|mmhs-[a-z-]+|alternate-recipient|conversion|conversion-with-loss|deferred-delivery|delivery-date"
+    r"|discarded-x400-[a-z-]+|dl-expansion-history|generate-delivery-report|incomplete-copy|language"
+    r"|latest-delivery-time|message-context|message-type|original-encoded-information-types"
+    r"|original-from|original-message-id|original-subject|prevent-nondelivery-report|reply-by)"
+    r"[ \t]*:", re.I)
+STRICT_FIELD = re.compile(r"^[\041-\071\073-\176]+:")
 BOM = b"\xef\xbb\xbf"
 
 
@@ -163,7 +183,7 @@ class _HeaderRE:
         found = PYTHON_HEADER_RE.match(line) or ("blank-before-colon" in rules and OBSOLETE_FIELD.match(line))
         parser = _Reading.parser
         if found or parser is None or NLCRE.match(line) or line.startswith("--") or \
-                not rules & {"stray-line", "stray-base64-line"}:
+                not rules & {"stray-line", "stray-line-run", "stray-base64-line"}:
             if found:
                 _Reading.header.append(line)
             return found
@@ -171,10 +191,13 @@ class _HeaderRE:
         following = list(source._lines)
         if source._partial.getvalue():
             following.append(source._partial.getvalue())
+        if "stray-line" in rules and self._stray(following, source, _in_part(parser)):
+            _Reading.stray.append(line)
+            return True
         known = MAIL_FIELD if not _in_part(parser) else PART_FIELD
         field = False
         mail_field = False
-        stray = "stray-line" in rules
+        stray = "stray-line-run" in rules
         for index, after in enumerate(following):
             if any(ends(after) for ends in source._eofstack) or after.startswith("--"):
                 if not mail_field or not stray:
@@ -208,6 +231,30 @@ class _HeaderRE:
             field = bool(FIELD.match(after))
             mail_field = mail_field or bool(field and known.match(after))
         return None
+
+    @staticmethod
+    def _stray(following, source, in_part):
+        """Whether a line that is no field stays in the header: the line after it is a field or a
+        continuation, no two lines that are no field follow each other, and the run reaches a
+        registered field (in a part's header Content-*) before the header's end."""
+        known = PART_FIELD if in_part else REGISTERED_FIELD
+        text = True  # the line before was no field
+        for after in following:
+            if any(ends(after) for ends in source._eofstack) or after.startswith("--") or NLCRE.match(after) \
+                    or after.startswith("From "):
+                return False
+            if after[0] in " \t":
+                text = False
+                continue
+            if STRICT_FIELD.match(after):
+                if known.match(after):
+                    return True
+                text = False
+                continue
+            if text:
+                return False
+            text = True
+        return False
 
 
 class _Matcher:
