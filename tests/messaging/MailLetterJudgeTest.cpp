@@ -20,12 +20,14 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtEndian>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include <cstdio>
@@ -138,6 +140,93 @@ TEST_F(MailLetterJudgeTest, ChangedLettersLoseNothingPythonReadsWhole)
     for (const auto& [rules, count] : departures)
         std::printf("  %d read otherwise by the departures their record names: %s\n", count,
                     qPrintable(rules));
+}
+
+// The judge reads Python as it is: a reading that departs from it by a named rule of ours passes
+// only where the letter's record names the rule, and a subject, sender or date other than Python's,
+// a whole file called 不完整, a file under another name and a letter Python reads whole shown raw
+// all fail.
+TEST_F(MailLetterJudgeTest, TheJudgeFailsWhatDepartsFromPythonUnrecordedAndEveryFieldOrNameOtherThanPythons)
+{
+    const QByteArray body = "Date: Tue, 15 Dec 2026 10:00:00 +0800\r\n"
+                            "Content-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
+                            "Content-Type: text/plain\r\n\r\nw1 the text\r\n--B\r\n"
+                            "Content-Type: application/pdf; name=offer.pdf\r\n"
+                            "Content-Transfer-Encoding: base64\r\n\r\nJVBERi0xLjQgb2ZmZXI=\r\n--B--\r\n";
+    const QByteArray letter = "From: Wang <wang@pelto.test>\r\nSubject: offer w1\r\n" + body;
+    struct Case
+    {
+        const char* what;
+        QByteArray letter;
+        std::function<void(ParsedMail*)> change; // what our reading is made to say otherwise
+        QString kind;                            // of the verdict; empty: it passes
+    };
+    const auto file = [](ParsedMail* mail) -> MailPart& {
+        return *std::find_if(mail->parts.begin(), mail->parts.end(),
+                             [](const MailPart& part) { return part.kind == MailPart::Kind::File; });
+    };
+    const Case cases[] = {
+        {"as Python reads it", letter, [](ParsedMail*) {}, QString()},
+        {"a blank before the subject's colon, no record of it",
+         "From: Wang <wang@pelto.test>\r\nSubject : offer w1\r\n" + body, [](ParsedMail*) {},
+         u"departure-not-recorded"_s},
+        {"another subject", letter, [](ParsedMail* mail) { mail->subject = u"offer"_s; },
+         u"subject-differs"_s},
+        {"no sender", letter, [](ParsedMail* mail) { mail->from.clear(); }, u"sender-lost"_s},
+        {"the date eight hours late", letter,
+         [](ParsedMail* mail) { mail->date = mail->date.addSecs(8 * 3600); }, u"date-differs"_s},
+        {"the whole file called 不完整", letter, [&](ParsedMail* mail) { file(mail).cut = true; },
+         u"whole-file-called-cut"_s},
+        {"the file under another name", letter, [&](ParsedMail* mail) { file(mail).fileName = u"offer"_s; },
+         u"file-renamed"_s},
+        {"shown raw", letter,
+         [&letter](ParsedMail* mail) {
+             MailPart text;
+             text.kind = MailPart::Kind::Text;
+             text.text = QString::fromLatin1(letter);
+             text.note = u"无法解析邮件结构，显示原始内容（原始邮件.eml）"_s;
+             MailPart raw;
+             raw.fileName = u"原始邮件.eml"_s;
+             raw.contentType = u"message/rfc822"_s;
+             raw.data = letter;
+             raw.attached = true;
+             mail->parts = {text, raw};
+         },
+         u"raw-but-python-reads-whole"_s},
+    };
+    QByteArray records;
+    const QString folder = m_dir.filePath(u"page"_s);
+    for (const Case& c : cases) {
+        ParsedMail mail = ParseMailMessage(c.letter);
+        c.change(&mail);
+        std::vector<MailPart> listed;
+        QString error;
+        ASSERT_TRUE(WriteMessagePage(folder, mail, &listed, &error)) << error.toStdString();
+        records += letter_reading::JudgeRecord(c.letter, mail, listed, folder, QString::fromUtf8(c.what));
+    }
+    const QString input = m_dir.filePath(u"records"_s);
+    ASSERT_TRUE(WriteAll(input, records));
+    QProcess judge;
+    judge.setStandardInputFile(input);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"PELTO_DEPARTURES_OUT"_s); // (not while the record is rewritten either)
+    judge.setProcessEnvironment(environment);
+    judge.start(u"/usr/bin/python3"_s, {SourceDir() + u"/tests/support/mail_letter_judge.py"_s});
+    ASSERT_TRUE(judge.waitForFinished(120000));
+    const QList<QByteArray> verdicts = judge.readAllStandardOutput().split('\n');
+    ASSERT_GE(verdicts.size(), qsizetype(std::size(cases))) << judge.readAllStandardError().toStdString();
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const QJsonObject verdict = QJsonDocument::fromJson(verdicts[qsizetype(i)]).object();
+        EXPECT_EQ(verdict.value(u"ok"_s).toBool(), cases[i].kind.isEmpty())
+            << verdicts[qsizetype(i)].toStdString();
+        if (!cases[i].kind.isEmpty()) {
+            EXPECT_TRUE(verdict.value(u"kinds"_s).toArray().contains(cases[i].kind))
+                << verdicts[qsizetype(i)].toStdString();
+        }
+    }
+    EXPECT_EQ(QJsonDocument::fromJson(verdicts[1]).object().value(u"departure"_s).toString(),
+              u"blank-before-colon"_s);
 }
 
 } // namespace

@@ -19,8 +19,11 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace recorded_readings;
@@ -32,13 +35,34 @@ QString RecordFolder()
     return SourceDir() + u"/tests/messaging/readings"_s;
 }
 
+// The lines of `count` letters, `lines(i)` giving the i-th letter's, read on a few threads at once (as
+// the receive window's workers read letters), in the letters' order.
+template <typename Lines> QByteArray InParallel(size_t count, const Lines& lines)
+{
+    std::vector<QByteArray> out(count);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::clamp(std::thread::hardware_concurrency(), 1u, 4u); ++t)
+        threads.emplace_back([&] {
+            for (size_t i = next++; i < count; i = next++)
+                out[i] = lines(i);
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    QByteArray all;
+    for (const QByteArray& one : out)
+        all += one;
+    return all;
+}
+
 // The lines of the letters' readings and their variants', sorted by the letters' keys; a run of
 // cuts that read alike is one line.
 QByteArray Readings(std::vector<Source> sources, const std::map<QString, QString>& departures)
 {
     std::sort(sources.begin(), sources.end(), [](const Source& a, const Source& b) { return a.key < b.key; });
-    QByteArray out;
-    for (const Source& source : sources) {
+    return InParallel(sources.size(), [&](size_t i) {
+        const Source& source = sources[i];
+        QByteArray out;
         qsizetype runFrom = -1;
         qsizetype runTo = -1;
         QString runReading;
@@ -69,22 +93,21 @@ QByteArray Readings(std::vector<Source> sources, const std::map<QString, QString
             runReading = reading;
         }
         endRun();
-    }
-    return out;
+        return out;
+    });
 }
 
 QByteArray ChangedReadings(const std::vector<Changed>& changed, const std::map<QString, QString>& departures)
 {
-    QByteArray out;
-    for (const Changed& letter : changed) {
+    return InParallel(changed.size(), [&](size_t i) {
+        const Changed& letter = changed[i];
         const auto found = departures.find(letter_reading::LetterKey(letter.letter));
-        out += (u"changed:"_s + letter.what + u'\t' +
+        return (u"changed:"_s + letter.what + u'\t' +
                 ReadingOf(ParseMailMessage(letter.letter),
                           found == departures.end() ? QString() : found->second) +
                 u'\n')
-                   .toUtf8();
-    }
-    return out;
+            .toUtf8();
+    });
 }
 
 const char kHead[] =
