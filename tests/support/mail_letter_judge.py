@@ -6,7 +6,7 @@ whole is on our page or in a text we list, every file it reads whole is one of o
 (called 不完整 only where Python's runs to the letter's end, listed under the name Python reads),
 every letter it forwards whole is listed as one, the subject, the sender's address and the date
 are Python's; or when our reader showed the letter raw, listed it whole as it came, and Python
-finds a defect in it.
+finds a defect in it or leaves words in a multipart's preamble or epilogue.
 
 Records arrive on standard input, one after another:
 
@@ -809,7 +809,10 @@ def losses(letter, ours, rules):
         if ours.raw:
             if not ours.raw_whole:
                 lost.append(("raw-not-listed-whole", "raw-not-listed-whole"))
-            if clean:
+            # (words Python leaves in a multipart's preamble or epilogue it shows nowhere: ours shows them raw)
+            outside = any(isinstance(text, str) and WORD.search(text) for part in message.walk()
+                          if part.is_multipart() for text in (part.preamble, part.epilogue))
+            if clean and not outside:
                 lost.append(("raw-but-python-reads-whole", "raw-but-python-reads-whole"))
             return lost, clean
         wanted = wanted_of(message, True, "1")
