@@ -18,7 +18,11 @@
 // MAIL_LETTER_JUDGE=sync each letter waits for its verdict and a failed one aborts, as a crash does:
 // to replay a find, and for libFuzzer's -minimize_crash (with MAIL_LETTER_KIND naming the kind of
 // failure that counts, so that the letter made smaller keeps failing for the same reason).
-// MAIL_LETTER_JUDGE=off judges nothing; MAIL_LETTER_SHOW=1 prints the parts we read.
+// MAIL_LETTER_JUDGE=off judges nothing; MAIL_LETTER_SHOW=1 prints the parts we read. The judge
+// reads Python as it is; where our reading departs from it by a named departure of our reader
+// (the judge's RULES), a letter of the tests passes only where its record names the departure, and
+// a random letter here, which has none, passes on it counted apart ("departure <rules>" among the
+// counts, its letter kept in the finds folder of that name), never silently.
 //
 // The mutator changes letters as mail programs, servers and cut downloads change them
 // (tests/messaging/LetterMutants.h), one time in four leaving it to libFuzzer's own byte changes.
@@ -165,7 +169,10 @@ private:
         std::string python = "/usr/bin/python3";
         std::string findsOption = "--finds";
         std::string findsFolder = finds.toStdString();
-        std::vector<char*> argv = {python.data(), path.data()};
+        // a random letter has no record of the departures from Python's reading it takes: the judge
+        // passes such a letter on them, counted apart ("departure <rules>") and kept, never silently
+        std::string apart = "--departures-apart";
+        std::vector<char*> argv = {python.data(), path.data(), apart.data()};
         if (!finds.isEmpty())
             argv.insert(argv.end(), {findsOption.data(), findsFolder.data()});
         argv.push_back(nullptr);
@@ -255,6 +262,8 @@ private:
         m_errors += verdict.contains(QStringLiteral("error"));
         for (const QJsonValue& kind : verdict.value(QStringLiteral("kinds")).toArray())
             ++m_kinds[kind.toString().toStdString()];
+        if (verdict.value(QStringLiteral("recorded")) == QJsonValue(false))
+            ++m_kinds["departure " + verdict.value(QStringLiteral("departure")).toString().toStdString()];
         const auto now = std::chrono::steady_clock::now();
         if (now - m_printed > std::chrono::seconds(60)) {
             m_printed = now;

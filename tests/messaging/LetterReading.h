@@ -9,6 +9,7 @@
 #include "messaging/mail/MailPage.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,7 +18,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <map>
 #include <vector>
+
+#ifdef PELTO_SOURCE_DIR_FALLBACK
+#include <gtest/gtest.h>
+#endif
 
 namespace letter_reading {
 
@@ -55,10 +61,76 @@ inline bool SameData(const MailPart& a, const MailPart& b)
            a.contentId == b.contentId && a.kind == b.kind;
 }
 
+// The key of a letter in the record of departures (tests/messaging/readings/departures.tsv): the
+// first 16 hex digits of the SHA-256 of its bytes.
+inline QString LetterKey(const QByteArray& letter)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(letter, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// The departures from Python's reading a record names, by letter key (the rules of one letter
+// joined by "+"): lines of the key, the rules and the letter's identity, tab-separated.
+inline std::map<QString, QString> ReadDepartures(const QString& file)
+{
+    std::map<QString, QString> departures;
+    for (const QByteArray& line : ReadFile(file).split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() >= 2)
+            departures[QString::fromLatin1(fields[0])] = QString::fromLatin1(fields[1]);
+    }
+    return departures;
+}
+
+// The departures the tests' record names (none in a build without the tests' sources: the fuzzer).
+inline const std::map<QString, QString>& RecordedDepartures()
+{
+#ifdef PELTO_SOURCE_DIR_FALLBACK
+    static const std::map<QString, QString> departures = [] {
+        const QByteArray dir = qgetenv("PELTO_SOURCE_DIR");
+        return ReadDepartures(
+            (dir.isEmpty() ? QStringLiteral(PELTO_SOURCE_DIR_FALLBACK) : QString::fromLocal8Bit(dir)) +
+            QStringLiteral("/tests/messaging/readings/departures.tsv"));
+    }();
+#else
+    static const std::map<QString, QString> departures;
+#endif
+    return departures;
+}
+
+// A letter's identity where its test names none: the test's name and the letter's number in it.
+inline QString DefaultLetterName()
+{
+#ifdef PELTO_SOURCE_DIR_FALLBACK
+    static QString test;
+    static int number = 0;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString now =
+        info ? QString::fromUtf8(info->test_suite_name()) + u'.' + QString::fromUtf8(info->name())
+             : QString();
+    number = now == test ? number + 1 : 1;
+    test = now;
+    return QStringLiteral("%1 #%2").arg(now).arg(number);
+#else
+    return QString();
+#endif
+}
+
+inline QString RecordedDeparture(const QByteArray& letter)
+{
+    const auto& departures = RecordedDepartures();
+    const auto found = departures.find(LetterKey(letter));
+    return found == departures.end() ? QString() : found->second;
+}
+
 // The judge's record of a letter, its page written into `folder` with the parts listed in
-// `listed` (WriteMessagePage).
+// `listed` (WriteMessagePage); `name` the letter's identity, which the judge writes beside a
+// departure it finds when the record is being rewritten. The summary carries the departures the
+// tests' record names of the letter (the judge accepts a difference from Python only by them).
 inline QByteArray JudgeRecord(const QByteArray& letter, const ParsedMail& mail,
-                              const std::vector<MailPart>& listed, const QString& folder)
+                              const std::vector<MailPart>& listed, const QString& folder,
+                              const QString& name = QString())
 {
     const QByteArray page = ReadFile(MessagePageFile(folder));
     // the pictures the page places, as the files written beside it
@@ -76,6 +148,13 @@ inline QByteArray JudgeRecord(const QByteArray& letter, const ParsedMail& mail,
             return part.fileName == QStringLiteral("原始邮件.eml") && part.data == letter;
         });
     summary[QStringLiteral("page")] = PageText(page);
+    summary[QStringLiteral("name")] = name.isEmpty() ? DefaultLetterName() : name;
+    summary[QStringLiteral("key")] = LetterKey(letter);
+    summary[QStringLiteral("departure")] = RecordedDeparture(letter);
+    summary[QStringLiteral("subject")] = mail.subject;
+    summary[QStringLiteral("from")] = mail.from;
+    if (mail.date.isValid())
+        summary[QStringLiteral("date")] = mail.date.toString(Qt::ISODate);
     QJsonArray parts;
     QByteArray data;
     for (const MailPart& part : mail.parts) {
@@ -88,6 +167,7 @@ inline QByteArray JudgeRecord(const QByteArray& letter, const ParsedMail& mail,
         entry[QStringLiteral("type")] = part.contentType;
         entry[QStringLiteral("listed")] = isListed;
         entry[QStringLiteral("cut")] = part.cut;
+        entry[QStringLiteral("name")] = part.fileName;
         if (part.kind == MailPart::Kind::File)
             entry[QStringLiteral("placed")] =
                 std::find(placed.begin(), placed.end(), part.data) != placed.end();
