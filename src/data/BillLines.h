@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/KeptColumns.h"
 #include "data/RowTable.h"
 
 #include <QString>
@@ -27,7 +28,7 @@
 // that were rolled back, so a caller that keeps them works on its own copy.
 //
 // With `asRead`, the bill's lines as the caller read them, a line found there by its id is written
-// only in the columns it changed (UpdateChangedColumns), so a line left as it was writes nothing.
+// only in the columns it changed (WriteChangedColumns), so a line left as it was writes nothing.
 template <class Line>
 bool StoreBillLines(int Line::*billMember, int billId, std::vector<Line>& lines,
                     const std::vector<Line>* asRead = nullptr)
@@ -75,7 +76,7 @@ bool StoreBillLines(int Line::*billMember, int billId, std::vector<Line>& lines,
                 for (const Line& r : *asRead)
                     if (r.*key == line.*key)
                         was = &r;
-            if ((was ? UpdateChangedColumns(*was, line) : UpdateRow(line)) != 1)
+            if ((was ? WriteChangedColumns(*was, line) : UpdateRow(line)) != 1)
                 return false;
             continue;
         }

@@ -2,7 +2,12 @@
 
 #include "data/RowTable.h"
 
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
 #include <algorithm>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -11,13 +16,13 @@
 // whatever the form makes of it: today in a date box where none is stored, the first account where
 // none is named, a text trimmed, a figure the form computes) takes the value as it is stored; a
 // column the user changed keeps what the form gives now. So a save that changes nothing stores
-// every column as it was stored, empty ones alike, and UpdateChangedColumns then writes nothing.
+// every column as it was stored, empty ones alike, and WriteChangedColumns then writes nothing.
 //
 //     m_opened = FormBill();                       // once the form shows the stored bill
 //     ...
 //     PurchaseInfo bill = FormBill();              // at OK
 //     KeepUnchangedColumns(purchase, m_opened, &bill);
-//     UpdateChangedColumns(purchase, bill);        // only what the user changed
+//     WriteChangedColumns(purchase, bill);         // only what the user changed
 template <class Row> void KeepUnchangedColumns(const Row& stored, const Row& opened, Row* formed)
 {
     for (const ColumnBinding<Row>& c : TableOf<Row>().Columns())
@@ -72,13 +77,61 @@ template <class Line> bool LinesMoneyChanged(const std::vector<Line>& stored, co
     return false;
 }
 
+// The update of the columns the row store writes whose values differ between the row as read
+// and as it is to be stored, each compared as the record holds it (an amount of 60.015 read and
+// 60.02 to be stored differ, though both are stored as 60.02); a changed amount is written as an
+// insert writes it, rounded to the cent. False (sql and values untouched) when none differs.
+template <class Row>
+bool ChangedColumnsUpdate(const Row& before, const Row& after, QString* sql, QVariantList* values)
+{
+    const RowTable<Row>& table = TableOf<Row>();
+    QStringList updated;
+    QVariantList changed;
+    for (const ColumnBinding<Row>& c : table.Columns()) {
+        if (!(c.use & UpdateUse))
+            continue;
+        std::visit(
+            [&](auto member) {
+                if (before.*member == after.*member)
+                    return;
+                updated << QLatin1String(c.column) + QStringLiteral(" = ?");
+                using T = std::decay_t<decltype(after.*member)>;
+                if constexpr (std::is_same_v<T, double>)
+                    changed << ((c.use & ExactUse) ? QVariant(after.*member) : Amount(after.*member));
+                else
+                    changed << QVariant::fromValue(after.*member);
+            },
+            c.member);
+    }
+    if (updated.isEmpty())
+        return false;
+    *sql = QStringLiteral("update %1 set %2 where %3 = ?")
+               .arg(QLatin1String(table.Name()), updated.join(QStringLiteral(", ")),
+                    QLatin1String(table.Key().column));
+    changed << QVariant::fromValue(after.*std::get<int Row::*>(table.Key().member));
+    *values = changed;
+    return true;
+}
+
 // Whether any column the row store writes differs between the row as read and as it is to be
-// stored (UpdateChangedColumns would write something).
+// stored (ChangedColumnsUpdate).
 template <class Row> bool ColumnsChanged(const Row& before, const Row& after)
 {
     QString sql;
     QVariantList values;
-    return TableOf<Row>().ChangedUpdate(before, after, &sql, &values);
+    return ChangedColumnsUpdate(before, after, &sql, &values);
+}
+
+// Writes only the columns that changed between the row as read and as it is to be stored
+// (ChangedColumnsUpdate) to the row with after's key. Returns the rows changed: 1, or 0 on failure
+// or when no row has the key; 1 without a statement when no column changed.
+template <class Row> int WriteChangedColumns(const Row& before, const Row& after)
+{
+    QString sql;
+    QVariantList values;
+    if (!ChangedColumnsUpdate(before, after, &sql, &values))
+        return 1;
+    return g_localDb.ExecSql(sql, values);
 }
 
 // Whether storing `lines` over the bill's lines as read would write anything: a line added or

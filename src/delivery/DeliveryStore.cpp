@@ -206,7 +206,7 @@ bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lin
     DbTransaction transaction;
     bool ok = transaction.ok();
     if (ok && stored.deliveryid > 0)
-        ok = (asRead ? UpdateChangedColumns(*asRead, stored) : UpdateRow(stored)) == 1;
+        ok = (asRead ? WriteChangedColumns(*asRead, stored) : UpdateRow(stored)) == 1;
     else if (ok && (ok = InsertRowReturningCount(stored) == 1))
         stored.deliveryid = static_cast<int>(GetLastInsertId());
     ok = ok && StoreBillLines(&DeliveryProductInfo::deliveryid, stored.deliveryid, work, linesAsRead);

@@ -113,7 +113,7 @@ bool StoreYingShouRecord(YingShouRecordInfo& record, const YingShouRecordInfo* a
             row.inbankmoney = before.money.inbankmoney;
             row.outbankmoney = before.money.outbankmoney;
         }
-        if (!before.found || (asRead ? UpdateChangedColumns(*asRead, row) : UpdateYingShouRecord(row)) != 1)
+        if (!before.found || (asRead ? WriteChangedColumns(*asRead, row) : UpdateYingShouRecord(row)) != 1)
             return false;
     } else {
         if (InsertYingShouRecord(row) != 1)

@@ -1,6 +1,7 @@
 #include "purchase/PurchaseStore.h"
 
 #include "data/BillLines.h"
+#include "data/KeptColumns.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 
@@ -45,7 +46,7 @@ bool StorePurchase(PurchaseInfo* purchase, std::vector<PurchaseProductInfo>* lin
     DbTransaction transaction;
     bool ok = transaction.ok();
     if (ok && bill.purchaseid > 0) {
-        ok = (asRead ? UpdateChangedColumns(*asRead, bill) : UpdateRow(bill)) == 1;
+        ok = (asRead ? WriteChangedColumns(*asRead, bill) : UpdateRow(bill)) == 1;
     } else if (ok) {
         ok = InsertRowReturningCount(bill) == 1;
         if (ok)
