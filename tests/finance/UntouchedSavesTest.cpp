@@ -84,6 +84,13 @@ std::string Moved(const QStringList& before, const QStringList& after)
     return moved.join(u'\n').toStdString();
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
 void Sql(const QString& sql, const QVariantList& params = {})
 {
     ASSERT_TRUE(g_localDb.Execute(sql, params)) << g_localDb.LastError().toStdString();
@@ -276,7 +283,8 @@ public:
 };
 
 // One editor on records stored as earlier builds stored them, saved with nothing changed: no row
-// of any table moves but the columns of `moves`, which the command itself changes.
+// of any table moves but the columns of `moves`, which the command itself changes; without such
+// columns data.db keeps every byte.
 struct UntouchedCase
 {
     const char* editor;
@@ -331,7 +339,12 @@ TEST_F(UntouchedSavesTest, ASaveThatChangesNothingWritesNothing)
         SCOPED_TRACE(c.editor);
         const int id = c.seed(*this);
         const QStringList before = StoredRows(c.moves);
+        const QByteArray bytes = FileBytes(AppDir() + u"/data.db"_s);
         c.save(*this, id);
+        // nothing written at all: the file keeps every byte
+        if (c.moves.isEmpty()) {
+            EXPECT_TRUE(FileBytes(AppDir() + u"/data.db"_s) == bytes);
+        }
         EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
         log.Clear();
         const QStringList after = StoredRows(c.moves);
