@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/KeptColumns.h"
 #include "data/RowTable.h"
 
 #include <QString>
@@ -25,7 +26,12 @@
 // given twice) is refused before anything is written. False when it refuses or a statement fails:
 // the caller rolls back, so nothing of the bill changes; the lines may then hold ids of inserts
 // that were rolled back, so a caller that keeps them works on its own copy.
-template <class Line> bool StoreBillLines(int Line::*billMember, int billId, std::vector<Line>& lines)
+//
+// With `asRead`, the bill's lines as the caller read them, a line found there by its id is written
+// only in the columns it changed (WriteChangedColumns), so a line left as it was writes nothing.
+template <class Line>
+bool StoreBillLines(int Line::*billMember, int billId, std::vector<Line>& lines,
+                    const std::vector<Line>* asRead = nullptr)
 {
     const RowTable<Line>& table = TableOf<Line>();
     QString billColumn;
@@ -65,7 +71,12 @@ template <class Line> bool StoreBillLines(int Line::*billMember, int billId, std
     for (Line& line : lines) {
         line.*billMember = billId;
         if (line.*key > 0) {
-            if (UpdateRow(line) != 1)
+            const Line* was = nullptr;
+            if (asRead)
+                for (const Line& r : *asRead)
+                    if (r.*key == line.*key)
+                        was = &r;
+            if ((was ? WriteChangedColumns(*was, line) : UpdateRow(line)) != 1)
                 return false;
             continue;
         }

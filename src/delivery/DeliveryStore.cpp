@@ -1,6 +1,7 @@
 #include "delivery/DeliveryStore.h"
 
 #include "data/BillLines.h"
+#include "data/KeptColumns.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
 #include "data/RowTables.h"
@@ -190,17 +191,25 @@ LineMoney DeliveryLineMoney(const DeliveryProductInfo& line)
 }
 
 bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId,
-                       int completedOutBillId)
+                       int completedOutBillId, const DeliveryInfo* asRead,
+                       const std::vector<DeliveryProductInfo>* linesAsRead)
 {
     DeliveryInfo stored = bill;
     std::vector<DeliveryProductInfo> work = lines; // ids of a rolled-back insert never come back
+    for (DeliveryProductInfo& l : work)
+        l.deliveryid = stored.deliveryid;
+    // A stored bill left as it was read, its lines alike, writes nothing, nor its order's state.
+    if (asRead && stored.deliveryid > 0 && linesAsRead && completedOutBillId <= 0 &&
+        previousTradeId == stored.tradeid && !ColumnsChanged(*asRead, stored) &&
+        !LinesChanged(*linesAsRead, work))
+        return true;
     DbTransaction transaction;
     bool ok = transaction.ok();
     if (ok && stored.deliveryid > 0)
-        ok = UpdateRow(stored) == 1;
+        ok = (asRead ? WriteChangedColumns(*asRead, stored) : UpdateRow(stored)) == 1;
     else if (ok && (ok = InsertRowReturningCount(stored) == 1))
         stored.deliveryid = static_cast<int>(GetLastInsertId());
-    ok = ok && StoreBillLines(&DeliveryProductInfo::deliveryid, stored.deliveryid, work);
+    ok = ok && StoreBillLines(&DeliveryProductInfo::deliveryid, stored.deliveryid, work, linesAsRead);
     ok = ok && UpdateTransactionDeliveredState(stored.tradeid);
     if (ok && previousTradeId > 0 && previousTradeId != stored.tradeid)
         ok = UpdateTransactionDeliveredState(previousTradeId);

@@ -47,9 +47,12 @@ LineMoney DeliveryLineMoney(const DeliveryProductInfo& line);
 // delivered state of the bill's order, and of previousTradeId when the bill was linked to
 // another order before, up to date. A completedOutBillId above 0 names the out-storage bill whose
 // goods the bill delivers: that bill becomes "已完成" (status 1) in the same transaction. False
-// and nothing written when a statement fails.
+// and nothing written when a statement fails. With the bill and its lines as they were read
+// (`asRead`, `linesAsRead`), a stored bill and each stored line are written only in the columns
+// that changed, and a bill left as it was writes nothing at all.
 bool StoreDeliveryBill(DeliveryInfo& bill, std::vector<DeliveryProductInfo>& lines, int previousTradeId,
-                       int completedOutBillId = 0);
+                       int completedOutBillId = 0, const DeliveryInfo* asRead = nullptr,
+                       const std::vector<DeliveryProductInfo>* linesAsRead = nullptr);
 // Deletes a bill with its lines and recomputes its order's delivered state, in one transaction.
 bool DeleteDeliveryBill(int deliveryid);
 

@@ -8,6 +8,7 @@
 #include "common/hooks/CustomerDialogs.h"
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
+#include "data/KeptColumns.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/StoredAmountSum.h"
@@ -311,6 +312,8 @@ void CDialogDelivery::OnInitDialog()
     expectedArrivalPicker->setVisible(expectedKnownRadio->isChecked());
     RefillLines();
     RecalcTotals();
+    if (isModify == 1 && !viewOnly)
+        m_openedBill = FormBill(&m_openedLines); // what the form gives of the stored bill untouched
     if (viewOnly) {
         lineGrid->AllowEdit(false);
         for (QPushButton* b : {addProductButton, deleteProductButton, columnsButton, confirmDeliveryButton,
@@ -551,13 +554,32 @@ bool CDialogDelivery::StoreBill()
     }
     std::vector<DeliveryProductInfo> formLines;
     DeliveryInfo bill = FormBill(&formLines);
+    bill.fees = fee;
+    const bool stored = isModify == 1 && m_openedBill.has_value();
+    if (stored) {
+        // What the user left alone stays as it is stored, every column of the bill and its lines.
+        KeepUnchangedColumns(delivery, *m_openedBill, &bill);
+        KeepUnchangedLines(m_storedLines, m_openedLines, &formLines);
+    }
     // The lines' sum is stored as the bill's value: beyond what the cents keep it is refused.
     if (!KeptSumOrSay(DeliveryTotalCaption(), LinesTotal(formLines))) {
         isConfirmed = 0;
         return false;
     }
-    bill.fees = fee;
-    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId, outStorageBillId))
+    // The value and the count follow the lines only when a line changed; the lines' sum as
+    // stored then, kept when the stored value is that sum exactly.
+    if (!stored || LinesMoneyChanged(m_storedLines, formLines)) {
+        double num = 0;
+        for (const DeliveryProductInfo& l : formLines)
+            num = AddQuantities(num, l.num);
+        bill.deliveryproductnum = num;
+        bill.deliveryproductvalue = StoredFigure(LinesStoredSum(formLines), delivery.deliveryproductvalue);
+    } else {
+        bill.deliveryproductnum = delivery.deliveryproductnum;
+        bill.deliveryproductvalue = delivery.deliveryproductvalue;
+    }
+    if (!StoreDeliveryBill(bill, formLines, m_previousTradeId, outStorageBillId, stored ? &delivery : nullptr,
+                           stored ? &m_storedLines : nullptr))
         return refuse(DeliveryStoreFailedText());
     delivery = bill;
     lines = std::move(formLines);

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class CMyReport;
@@ -127,6 +128,9 @@ private:
     bool m_noSendDay = false;                       // a pending bill opened to look at it
     KeptFigure m_shownFee;                          // the stored fee and its text (modify)
     std::vector<DeliveryProductInfo> m_storedLines; // the lines as the editor was opened on them
+    // What the form gave of the stored bill and its lines when it opened on them (modify).
+    std::optional<DeliveryInfo> m_openedBill;
+    std::vector<DeliveryProductInfo> m_openedLines;
     // The time of day of the send moment, which the picker (a day) does not show: the opening's
     // for a new bill, the stored one's (midnight for a day alone), the confirmed moment's.
     QTime m_sendClock;

@@ -10,6 +10,7 @@
 #include "data/Catalogues.h"
 #include "data/CurrentUser.h"
 #include "data/CustomerRows.h"
+#include "data/KeptColumns.h"
 #include "data/Money.h"
 #include "data/PurchaseRows.h"
 #include "data/ScopedLookups.h"
@@ -40,7 +41,10 @@ CMoneyRecordEditor::CMoneyRecordEditor(MoneyRecordKind kind, QWidget* parent)
     : QDialog(parent), m_kind(std::move(kind)), m_counter(ConfigPath(m_kind.iniFile), m_kind.numberPrefix)
 {
     setWindowTitle(m_kind.title);
-    store = [](YingShouRecordInfo& r) { return StoreYingShouRecord(r); };
+    // A stored record is written only where it changed.
+    store = [this](YingShouRecordInfo& r) {
+        return StoreYingShouRecord(r, isModify && record.yingshourecordid > 0 ? &record : nullptr);
+    };
     m_time = Now().time();
     m_addTime = NowText();
     m_addPerson = g_currentUser.name;
@@ -199,6 +203,38 @@ void CMoneyRecordEditor::FillFromRecord()
         deductionEdit->setEnabled(false);
         okButton->hide();
     }
+    // What the form gives of the stored record untouched: its figures as stored (the boxes show
+    // them), every other column as the fields make it.
+    const double deduction = deducts && !deductionEdit->text().trimmed().isEmpty() ? record.decpremoney : 0.0;
+    m_openedRow = FormRow(record.type == 1 ? record.outmoneyrecord : record.inmoneyrecord, deduction);
+}
+
+YingShouRecordInfo CMoneyRecordEditor::FormRow(double amount, double deduction) const
+{
+    YingShouRecordInfo row = record;
+    row.type = m_kind.type;
+    row.customerid = counterpartyId;
+    row.yewutype = counterpartyKind;
+    row.tradeid = tradeId;
+    row.sellno = tradeId > 0 ? linkCombo->currentText() : QString();
+    (m_kind.type == 1 ? row.outmoneyrecord : row.inmoneyrecord) = amount;
+    row.decpremoney = deduction;
+    row.compname = counterpartyEdit->text();
+    row.owetime = QDateTime(datePicker->date(), m_time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    row.addtime = m_addTime;
+    row.addpersion = m_addPerson;
+    row.responspersion = handlerCombo->currentText();
+    row.summary = summaryEdit->toPlainText();
+    row.paymethod = payMethodCombo->currentText();
+    row.checkstatus = invoiceCombo->currentText();
+    if (invoiceHeadEdit)
+        row.checkhead = invoiceHeadEdit->text();
+    row.yingshoutype = CategoryName();
+    row.recvno = numberEdit->text();
+    row.recvbankid = ChosenAccountId(accountCombo);
+    row.recvbankacc = row.recvbankid > 0 ? accountCombo->currentText() : QString();
+    SetBankMoney(row);
+    return row;
 }
 
 bool CMoneyRecordEditor::DeductsFromAdvance() const
@@ -428,29 +464,11 @@ void CMoneyRecordEditor::OnOK()
         }
     }
 
-    YingShouRecordInfo row = record;
-    row.type = m_kind.type;
-    row.customerid = counterpartyId;
-    row.yewutype = counterpartyKind;
-    row.tradeid = tradeId;
-    row.sellno = tradeId > 0 ? linkCombo->currentText() : QString();
-    (m_kind.type == 1 ? row.outmoneyrecord : row.inmoneyrecord) = amount.value;
-    row.decpremoney = deduction.value;
-    row.compname = counterpartyEdit->text();
-    row.owetime = QDateTime(datePicker->date(), m_time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    row.addtime = m_addTime;
-    row.addpersion = m_addPerson;
-    row.responspersion = handlerCombo->currentText();
-    row.summary = summaryEdit->toPlainText();
-    row.paymethod = payMethodCombo->currentText();
-    row.checkstatus = invoiceCombo->currentText();
-    if (invoiceHeadEdit)
-        row.checkhead = invoiceHeadEdit->text();
-    row.yingshoutype = category;
-    row.recvno = numberEdit->text();
-    row.recvbankid = ChosenAccountId(accountCombo);
-    row.recvbankacc = row.recvbankid > 0 ? accountCombo->currentText() : QString();
-    SetBankMoney(row);
+    YingShouRecordInfo row = FormRow(amount.value, deduction.value);
+    // What the user left alone stays as it is stored: an empty account or invoice state is not
+    // filled by the first entry the form shows for it.
+    if (isModify && m_openedRow)
+        KeepUnchangedColumns(record, *m_openedRow, &row);
     if (store && !store(row)) {
         ShowMessage(m_kind.storeFailedText);
         return;

@@ -8,6 +8,7 @@
 #include <QTime>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CDropTreeCombo;
@@ -139,6 +140,8 @@ private:
     void FillPayMethods();
     void FillInvoiceStates();
     void FillFromRecord();
+    // The record as the form gives it with these figures (amount, deduction).
+    YingShouRecordInfo FormRow(double amount, double deduction) const;
     QString CategoryName() const;
     // Whether the record settles part of an advance: opened in deduction mode, or a stored
     // record that drew on one.
@@ -153,5 +156,7 @@ private:
     double m_oldDeduction = 0.0;
     KeptFigure m_shownAmount;    // the stored amount and its text (modify)
     KeptFigure m_shownDeduction; // the stored deduction and its text (modify)
+    // What the form gave of the stored record when it opened on it (modify).
+    std::optional<YingShouRecordInfo> m_openedRow;
     bool m_initialised = false;
 };

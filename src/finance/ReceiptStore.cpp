@@ -1,5 +1,6 @@
 #include "finance/ReceiptStore.h"
 
+#include "data/KeptColumns.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
@@ -84,10 +85,22 @@ bool UpdateLinkedPaidState(int type, int yewutype, int tradeid)
     return ok && UpdatePurchasePaidState(tradeid, paid);
 }
 
-bool StoreYingShouRecord(YingShouRecordInfo& record)
+bool StoreYingShouRecord(YingShouRecordInfo& record, const YingShouRecordInfo* asRead)
 {
     YingShouRecordInfo row = record;
     SetBankMoney(row);
+    if (asRead && row.yingshourecordid > 0) {
+        // with the amount and deduction as they were read, the account's money as it was read
+        if (row.type == asRead->type && row.inmoneyrecord == asRead->inmoneyrecord &&
+            row.outmoneyrecord == asRead->outmoneyrecord && row.decpremoney == asRead->decpremoney) {
+            row.inbankmoney = asRead->inbankmoney;
+            row.outbankmoney = asRead->outbankmoney;
+        }
+        if (!ColumnsChanged(*asRead, row)) {
+            record = row; // left as it was: nothing to write
+            return true;
+        }
+    }
     DbTransaction transaction;
     if (!transaction.ok())
         return false;
@@ -100,7 +113,7 @@ bool StoreYingShouRecord(YingShouRecordInfo& record)
             row.inbankmoney = before.money.inbankmoney;
             row.outbankmoney = before.money.outbankmoney;
         }
-        if (!before.found || UpdateYingShouRecord(row) != 1)
+        if (!before.found || (asRead ? WriteChangedColumns(*asRead, row) : UpdateYingShouRecord(row)) != 1)
             return false;
     } else {
         if (InsertYingShouRecord(row) != 1)
@@ -109,10 +122,13 @@ bool StoreYingShouRecord(YingShouRecordInfo& record)
         if (row.yingshourecordid < 1)
             return false;
     }
-    if (!UpdateLinkedPaidState(row.type, row.yewutype, row.tradeid))
-        return false;
     const bool moved = before.found && (before.tradeid != row.tradeid || before.type != row.type ||
                                         before.yewutype != row.yewutype);
+    // What the row names is paid as its receipts make it: kept in step when its money or its link
+    // changed (a stored row whose other columns alone changed leaves it as it is stored).
+    const bool paidStateMoves = !asRead || !before.found || moved || !SameMoney(row, before);
+    if (paidStateMoves && !UpdateLinkedPaidState(row.type, row.yewutype, row.tradeid))
+        return false;
     if (moved && !UpdateLinkedPaidState(before.type, before.yewutype, before.tradeid))
         return false;
     if (!transaction.Commit())

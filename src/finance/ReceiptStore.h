@@ -22,8 +22,10 @@ bool UpdateLinkedPaidState(int type, int yewutype, int tradeid);
 
 // Stores a new row (id 0: inserted, the row gets its id) or rewrites a stored one, with the paid
 // states it touches, in one transaction. False when anything failed: then nothing is written and
-// the row keeps its id.
-bool StoreYingShouRecord(YingShouRecordInfo& record);
+// the row keeps its id. With the stored row as it was read (`asRead`), only the columns that
+// changed are written, and the paid states only when its money or what it names changed: a row
+// left as it was writes nothing.
+bool StoreYingShouRecord(YingShouRecordInfo& record, const YingShouRecordInfo* asRead = nullptr);
 
 // Deletes a row and recomputes what it named, in one transaction. False when it failed (or no
 // such row was there): then nothing changed.

@@ -5,6 +5,7 @@
 #include "common/SplitPrintButton.h"
 #include "common/hooks/CustomerDialogs.h"
 #include "data/CurrentUser.h"
+#include "data/KeptColumns.h"
 #include "data/Loaders.h"
 #include "data/Money.h"
 #include "data/PurchaseFinanceHelpers.h"
@@ -55,13 +56,13 @@ QDate StoredDayOrToday(const QString& text)
 }
 
 // The picked day with the stored time of day when the day is the stored one (an edit that left
-// the date alone keeps its time); a new or changed day takes the time of now.
-QString TimeText(const QDateEdit* picker, const QString& stored)
+// the date alone keeps its time); a new or changed day takes `clock`, the time the editor opened.
+QString TimeText(const QDateEdit* picker, const QString& stored, const QTime& clock)
 {
     const QDateTime was = ParseStoredDateTime(stored);
     if (was.isValid() && was.date() == picker->date())
         return stored;
-    return QDateTime(picker->date(), Now().time()).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return QDateTime(picker->date(), clock).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 // Nothing when the total is beyond what the cents keep; PurchaseLineMoney names it then.
@@ -86,7 +87,7 @@ QString PurchaseTotalCaption()
 
 CDialogPruchase::CDialogPruchase(QWidget* parent)
     : CLineBillEditor(kPrintPurchase, QStringLiteral("dlgPurchase.ini"), QStringLiteral("CG: "), parent),
-      addPerson(g_currentUser.name)
+      addPerson(g_currentUser.name), m_clock(Now().time())
 {
     setWindowTitle(QStringLiteral("采购信息"));
     auto* top = new QVBoxLayout(this);
@@ -294,6 +295,8 @@ void CDialogPruchase::OnInitDialog()
     m_storedLines = lines; // a line left as it was opened keeps its stored total
     FillLines();
     RecalcTotals();
+    if (modifyMode == 1 && !viewOnly)
+        m_openedBill = FormBill(&m_openedLines); // what the form gives of the stored bill untouched
     if (viewOnly) {
         lineGrid->AllowEdit(false);
         for (QPushButton* b : {supplierButton, assCustomerButton, addProductButton, deleteProductButton})
@@ -414,11 +417,11 @@ PurchaseInfo CDialogPruchase::FormBill(std::vector<PurchaseProductInfo>* formLin
     p.purchasestatus = std::max(statusCombo->currentIndex(), 0);
     p.addpersion = addPerson;
     p.contactor = contactEdit->text();
-    p.donetime = TimeText(doneDate, purchase.donetime);
+    p.donetime = TimeText(doneDate, purchase.donetime, m_clock);
     p.fax = faxEdit->text();
     p.phone = phoneEdit->text();
     p.purchasepersion = buyerEdit->text();
-    p.purchasetime = TimeText(purchaseDate, purchase.purchasetime);
+    p.purchasetime = TimeText(purchaseDate, purchase.purchasetime, m_clock);
     p.summary = summaryEdit->toPlainText();
     p.supplier = supplierEdit->text().trimmed();
     p.haspaid = paidYes->isChecked() ? 1 : 0;
@@ -463,26 +466,49 @@ bool CDialogPruchase::StoreBill()
     }
     std::vector<PurchaseProductInfo> formLines;
     PurchaseInfo bill = FormBill(&formLines);
+    const bool stored = modifyMode == 1 && m_openedBill.has_value();
+    if (stored) {
+        // What the user left alone stays as it is stored, every column of the bill and its lines.
+        KeepUnchangedColumns(purchase, *m_openedBill, &bill);
+        KeepUnchangedLines(m_storedLines, m_openedLines, &formLines);
+    }
     // The lines' sum is stored as the purchase's amount: beyond what the cents keep it is refused.
     const QString amountCaption = PurchaseTotalCaption();
     const std::optional<Money> amount = KeptSumOrSay(amountCaption, LinesTotal(formLines));
     if (!amount)
         return false;
-    // what is still to pay: nothing once paid, else the total less what was paid already
-    bill.needpay = 0.0;
-    if (bill.haspaid != 1) {
-        bool paidOk = true;
-        const MoneySum paid = PurchasePaidTotal(bill.purchaseid, &paidOk);
-        if (!paidOk) {
-            ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
-            return false;
-        }
-        const MoneySum left = PurchaseLeftToPay(bill.purchaseacc, paid);
-        if (!KeptSumOrSay(amountCaption, left))
-            return false;
-        bill.needpay = PurchaseNeedpayToStore(bill.purchaseid, bill.purchaseacc, paid, purchase.needpay);
+    // The amount and the count follow the lines only when a line changed; the lines' sum as
+    // stored then, kept when the stored amount is that sum exactly.
+    if (!stored || LinesMoneyChanged(m_storedLines, formLines)) {
+        double num = 0;
+        for (const PurchaseProductInfo& l : formLines)
+            num = AddQuantities(num, l.num);
+        bill.purchasenum = static_cast<int>(num); // whole units, cut
+        bill.purchaseacc = StoredFigure(LinesStoredSum(formLines), purchase.purchaseacc);
+    } else {
+        bill.purchasenum = purchase.purchasenum;
+        bill.purchaseacc = purchase.purchaseacc;
     }
-    if (!StorePurchase(&bill, &formLines)) {
+    // what is still to pay: nothing once paid, else the total less what was paid already; as
+    // stored while neither the amount nor the paid mark changed
+    if (stored && bill.purchaseacc == purchase.purchaseacc && bill.haspaid == purchase.haspaid) {
+        bill.needpay = purchase.needpay;
+    } else {
+        bill.needpay = 0.0;
+        if (bill.haspaid != 1) {
+            bool paidOk = true;
+            const MoneySum paid = PurchasePaidTotal(bill.purchaseid, &paidOk);
+            if (!paidOk) {
+                ShowMessage(QStringLiteral("查询数据库 yingshourecord失败"));
+                return false;
+            }
+            const MoneySum left = PurchaseLeftToPay(bill.purchaseacc, paid);
+            if (!KeptSumOrSay(amountCaption, left))
+                return false;
+            bill.needpay = PurchaseNeedpayToStore(bill.purchaseid, bill.purchaseacc, paid, purchase.needpay);
+        }
+    }
+    if (!StorePurchase(&bill, &formLines, stored ? &purchase : nullptr, stored ? &m_storedLines : nullptr)) {
         ShowMessage(QStringLiteral("保存采购单失败"));
         return false;
     }

@@ -6,6 +6,9 @@
 #include "data/SalesRows.h"
 #include "lists/ReportColumnInfo.h"
 
+#include <QTime>
+
+#include <optional>
 #include <vector>
 
 class CMyReport;
@@ -96,4 +99,8 @@ private:
     void LoadStorageNames();
 
     std::vector<PurchaseProductInfo> m_storedLines; // the lines as the editor was opened on them
+    // What the form gave of the stored bill and its lines when it opened on them (modify).
+    std::optional<PurchaseInfo> m_openedBill;
+    std::vector<PurchaseProductInfo> m_openedLines;
+    QTime m_clock; // the time of day a new or changed date takes
 };

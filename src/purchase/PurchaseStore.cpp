@@ -1,6 +1,7 @@
 #include "purchase/PurchaseStore.h"
 
 #include "data/BillLines.h"
+#include "data/KeptColumns.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTables.h"
 
@@ -37,20 +38,21 @@ QString PurchaseStatusText(int purchasestatus)
     }
 }
 
-bool StorePurchase(PurchaseInfo* purchase, std::vector<PurchaseProductInfo>* lines)
+bool StorePurchase(PurchaseInfo* purchase, std::vector<PurchaseProductInfo>* lines,
+                   const PurchaseInfo* asRead, const std::vector<PurchaseProductInfo>* linesAsRead)
 {
     PurchaseInfo bill = *purchase;
     std::vector<PurchaseProductInfo> stored = *lines; // ids of a rolled-back insert never reach the caller
     DbTransaction transaction;
     bool ok = transaction.ok();
     if (ok && bill.purchaseid > 0) {
-        ok = UpdateRow(bill) == 1;
+        ok = (asRead ? WriteChangedColumns(*asRead, bill) : UpdateRow(bill)) == 1;
     } else if (ok) {
         ok = InsertRowReturningCount(bill) == 1;
         if (ok)
             bill.purchaseid = static_cast<int>(GetLastInsertId());
     }
-    ok = ok && StoreBillLines(&PurchaseProductInfo::purchaseid, bill.purchaseid, stored);
+    ok = ok && StoreBillLines(&PurchaseProductInfo::purchaseid, bill.purchaseid, stored, linesAsRead);
     ok = ok && transaction.Commit();
     if (!ok)
         return false;

@@ -16,8 +16,12 @@ QString PurchaseStatusText(int purchasestatus);   // "执行中" / "审核中" /
 // Stores the purchase and its lines in one transaction: a new one (id 0) is inserted and takes
 // its id, a stored one is updated; the lines are reconciled by their own ids (a product may stand
 // on several lines) and carry the purchase's id. False when anything failed: then nothing is
-// written and the arguments are as they were.
-bool StorePurchase(PurchaseInfo* purchase, std::vector<PurchaseProductInfo>* lines);
+// written and the arguments are as they were. With the purchase and its lines as they were read
+// (`asRead`, `linesAsRead`), a stored purchase is written only in the columns that changed, and
+// so is each of its stored lines: a bill left as it was writes nothing.
+bool StorePurchase(PurchaseInfo* purchase, std::vector<PurchaseProductInfo>* lines,
+                   const PurchaseInfo* asRead = nullptr,
+                   const std::vector<PurchaseProductInfo>* linesAsRead = nullptr);
 // Deletes the purchase and its lines, in one transaction. Its plans, payments and in-storage
 // bills stay.
 bool DeletePurchaseWithLines(int purchaseid);

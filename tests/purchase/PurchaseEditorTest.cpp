@@ -227,7 +227,9 @@ TEST_F(PurchaseEditorTest, AnEditKeepsTheStoredTimesOfDayUnlessTheDateChanged)
         p.supplier = QStringLiteral("甲");
         p.purchasetime = QStringLiteral("2026-03-01 08:15:30");
         p.donetime = QStringLiteral("2026-03-20 17:45:00");
+        // the line carries the purchase's time, as the editor stores it
         std::vector<PurchaseProductInfo> lines = {Line(1, 1, 10)};
+        lines[0].purchasetime = p.purchasetime;
         ASSERT_TRUE(StorePurchase(&p, &lines));
         CDialogPruchase d;
         d.modifyMode = 1;
