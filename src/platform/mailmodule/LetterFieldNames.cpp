@@ -1,8 +1,8 @@
 #include "platform/mailmodule/LetterFieldNames.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -14,13 +14,6 @@ bool IsBlank(char c)
 bool BeginsWith(QByteArrayView name, QByteArrayView with)
 {
     return name.size() > with.size() && name.first(with.size()).compare(with, Qt::CaseInsensitive) == 0;
-}
-
-bool IsOneOf(QByteArrayView name, std::initializer_list<const char*> names)
-{
-    return std::any_of(names.begin(), names.end(), [name](const char* known) {
-        return name.compare(QByteArrayView(known), Qt::CaseInsensitive) == 0;
-    });
 }
 
 // The names of the fields mail programs write in a letter's header: the registered message header
@@ -82,6 +75,40 @@ const char* const kFieldNames[] = {"From",
                                    "Thread-Topic",
                                    "Thread-Index"};
 
+// Names held once: RFC 5322's originator, destination, identification and informational fields,
+// and MIME's version (Content-* besides).
+const char* const kOnceNames[] = {"From",       "To",          "Cc",         "Bcc",
+                                  "Subject",    "Date",        "Sender",     "Reply-To",
+                                  "Message-ID", "In-Reply-To", "References", "MIME-Version"};
+
+// Names of a table by their length, so that a name is compared only with those of its length (a
+// header of tens of thousands of fields is read in one pass).
+class CNames
+{
+public:
+    template <size_t N> explicit CNames(const char* const (&names)[N])
+    {
+        for (const char* name : names) {
+            const QByteArrayView view(name);
+            if (size_t(view.size()) >= m_byLength.size())
+                m_byLength.resize(size_t(view.size()) + 1);
+            m_byLength[size_t(view.size())].push_back(view);
+        }
+    }
+    bool Holds(QByteArrayView name) const
+    {
+        if (size_t(name.size()) >= m_byLength.size())
+            return false;
+        const std::vector<QByteArrayView>& same = m_byLength[size_t(name.size())];
+        return std::any_of(same.begin(), same.end(), [name](QByteArrayView known) {
+            return known.compare(name, Qt::CaseInsensitive) == 0;
+        });
+    }
+
+private:
+    std::vector<std::vector<QByteArrayView>> m_byLength;
+};
+
 } // namespace
 
 QByteArrayView FieldName(QByteArrayView line, bool* blanks)
@@ -97,13 +124,12 @@ QByteArrayView FieldName(QByteArrayView line, bool* blanks)
 
 bool IsMailProgramsName(QByteArrayView name, bool part)
 {
+    static const CNames kNames(kFieldNames);
     if (part)
         return BeginsWith(name, "Content-");
     return std::any_of(std::begin(kFieldPrefixes), std::end(kFieldPrefixes),
                        [name](const char* with) { return BeginsWith(name, QByteArrayView(with)); }) ||
-           std::any_of(std::begin(kFieldNames), std::end(kFieldNames), [name](const char* known) {
-               return name.compare(QByteArrayView(known), Qt::CaseInsensitive) == 0;
-           });
+           kNames.Holds(name);
 }
 
 bool BeginsMailProgramsName(QByteArrayView line)
@@ -121,7 +147,6 @@ bool BeginsMailProgramsName(QByteArrayView line)
 
 bool IsHeldOnce(QByteArrayView name)
 {
-    return BeginsWith(name, "Content-") ||
-           IsOneOf(name, {"From", "To", "Cc", "Bcc", "Subject", "Date", "Sender", "Reply-To", "Message-ID",
-                          "In-Reply-To", "References", "MIME-Version"});
+    static const CNames kOnce(kOnceNames);
+    return BeginsWith(name, "Content-") || kOnce.Holds(name);
 }

@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -33,9 +34,20 @@ Line LineAt(QByteArrayView letter, qsizetype at)
 {
     const char* const data = letter.data();
     const qsizetype size = letter.size();
+    // its first CR or LF, looked for a few hundred bytes at a time (a letter whose lines end at CR
+    // alone is not read to its end for an LF at every line)
     qsizetype end = at;
-    while (end < size && data[end] != '\n' && data[end] != '\r')
-        ++end;
+    while (end < size) {
+        const qsizetype chunk = std::min<qsizetype>(size - end, 256);
+        const auto* lf = static_cast<const char*>(std::memchr(data + end, '\n', size_t(chunk)));
+        const auto* cr =
+            static_cast<const char*>(std::memchr(data + end, '\r', size_t(lf ? lf - (data + end) : chunk)));
+        if (cr || lf) {
+            end = (cr ? cr : lf) - data;
+            break;
+        }
+        end += chunk;
+    }
     Line line;
     line.text = letter.sliced(at, end - at);
     line.ended = end < size;
