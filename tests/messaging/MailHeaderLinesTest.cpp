@@ -282,8 +282,9 @@ std::vector<Case> TextCases()
             form, {{u"offer.pdf"_s, kOffer}});
         // a header line, not text: a gateway's unindented continuation before fields of other names
         add("an unindented continuation before fields of other names",
-            Head("Content-Type: text/plain; charset=utf-8\n" + trace) + blank + "w32 the text\n",
-            {u"w32"_s, u"text"_s}, {}, {u"w30"_s, u"w31"_s, u"w36"_s, u"w37"_s, u"ESMTP"_s},
+            Head("Content-Type: text/plain; charset=utf-8\n" + trace) + blank +
+                "w32 the text\nw39 and more\n",
+            {u"w32"_s, u"text"_s, u"w39"_s}, {}, {u"w30"_s, u"w31"_s, u"w36"_s, u"w37"_s, u"ESMTP"_s},
             "a line that is no field before fields mail programs write stays in the header");
         // two lines that are no field in a row are text, though a field follows them
         add("two unindented lines after a Received field",

@@ -317,16 +317,15 @@ private:
         return ReadContent(index);
     }
 
-    // Where the stray lines end that a line which is no field begins (`at`: the line after it) in a
-    // part's header (`part`) or the letter's, whose fields of names a header holds once are `held`: after the
-    // last field of a name mail programs write there (a part's: Content-*) that the lines after it
-    // reach before the header's end, each of them a field, a continuation, or a line that is no
-    // field followed by a field or a continuation (which goes on with that line, out of the
-    // header). The header ends at its blank line, a line that begins with "--" (never a stray
-    // line), a line that is no field followed by one that is neither field nor continuation (two
-    // lines of text in a row are text), or a second field of a name a header holds once (the
-    // writer's own "From:" or "Content-Type:"). -1 when none comes, or the header's end comes
-    // after a mailbox line, or not at all.
+    // Where the stray lines end that a line which is no field begins (`at`: the line after it) in a part's
+    // header (`part`) or the letter's, whose fields of names a header holds once are `held`: after the
+    // last field of a name mail programs write there (a part's: Content-*) that the lines after it reach
+    // before the header's end, each of them a field, a continuation, or a line that is no field followed
+    // by a field or (in the letter's header) a continuation, which goes on with that line, out of the
+    // header. The header ends at its blank line, a line that begins with "--" (never a stray line), a line
+    // that is no field followed by one that is neither field nor continuation (two lines of text in a row
+    // are text), or a second field of a name a header holds once (the writer's own "From:" or
+    // "Content-Type:"). -1 when none comes, or the header's end comes after a mailbox line, or not at all.
     qsizetype StrayUntil(qsizetype at, bool part, const QSet<QByteArray>& held) const
     {
         qsizetype until = -1;
@@ -340,6 +339,8 @@ private:
             case HeaderLine::Mailbox:
                 return -1;
             case HeaderLine::Continuation:
+                if (stray && part)
+                    return -1; // in a part's header, a continuation goes on with a field alone
                 break;
             case HeaderLine::Stray:
                 if (stray)
@@ -362,7 +363,7 @@ private:
             }
             at = line.next;
         }
-        return stray ? until : -1; // a line that is no field as the letter's last ends it too
+        return -1;
     }
 
     // Whether a line before a base64 content's blank line that cannot begin it is not its only
