@@ -1,9 +1,10 @@
 // Reading the header of a received letter: letters whose subject, sender or file name is about a
 // megabyte of encoded words in charsets that change from word to word (as a long subject of many
 // languages, or a mail bomb, writes them), a header of tens of thousands of fields, a type of a
-// megabyte of parameters, each parsed as the receive window parses a fetched message (and its
-// header alone, as the list reads it), beside the same letter with a subject of a megabyte of
-// plain words. Each should be read, its words decoded, within 100 ms.
+// megabyte of parameters, trace fields whose continuations lost their indent, each parsed as the
+// receive window parses a fetched message (and its header alone, as the list reads it), beside the
+// same letter with a subject of a megabyte of plain words. Each should be read, its words decoded,
+// within 100 ms.
 //
 //     bench_mail_letter_header [rounds]      (default 5)
 #include "platform/mail/MailMime.h"
@@ -70,6 +71,19 @@ QByteArray ManyFields()
     return out;
 }
 
+// Trace fields of a gateway that dropped the indent of their continuations: one line that is no
+// field after each.
+QByteArray UnindentedTrace(int fields)
+{
+    QByteArray out;
+    for (int n = 0; n < fields; ++n)
+        out += "Received: from relay" + QByteArray::number(n) +
+               ".pelto.test (relay.pelto.test [192.0.2.7])\r\nby "
+               "mx.pelto.test with ESMTP id " +
+               QByteArray::number(n) + "\r\n";
+    return out;
+}
+
 // Parameters nobody reads, to a megabyte.
 QByteArray ManyParameters()
 {
@@ -97,6 +111,10 @@ int main(int argc, char** argv)
         {"a sender of changing charsets", Letter("s", ChangingWords() + " <a@pelto.test>")},
         {"a file name of changing charsets", Letter("s", "a@pelto.test", ChangingWords("\r\n "))},
         {"20,000 trace fields", Letter("s", "a@pelto.test", "a.pdf", ManyFields())},
+        {"20,000 trace fields, continuations unindented",
+         Letter("s", "a@pelto.test", "a.pdf", UnindentedTrace(20000))},
+        {"100,000 trace fields, continuations unindented",
+         Letter("s", "a@pelto.test", "a.pdf", UnindentedTrace(100000))},
         {"a type of 1 MB of parameters", Letter("s", "a@pelto.test", "a.pdf", {}, ManyParameters())},
     };
     std::printf("per letter the median of %d runs, in ms: wall-clock, then the thread's CPU time; the whole "

@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTimeZone>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,16 +64,17 @@ QByteArray Mixed(const QByteArray& header,
            "w1 附件是报价单\n--B\n" + pdfHead + Base64Lines(kOffer) + "--B--\n";
 }
 
-// Received fields of a gateway that dropped the indent of their continuations: two lines that are
-// no field after each (the second with the time, and so a colon).
-QByteArray UnindentedTrace(int fields)
+// Received fields of a gateway that dropped the indent of their continuations: one line that is no
+// field after each, with the time (and so a colon); `lines` 2: two, the time on the second.
+QByteArray UnindentedTrace(int fields, int lines = 1)
 {
     QByteArray trace;
     for (int i = 0; i < fields; ++i)
         trace += "Received: from relay" + QByteArray::number(i) + ".pelto.test (relay [192.0.2." +
                  QByteArray::number(i + 1) + "])\nby mx" + QByteArray::number(i) +
                  ".pelto.test (Postfix) with ESMTP id 4Tq" + QByteArray::number(i) +
-                 "\nfor <box@pelto.test>; Tue, 15 Dec 2026 10:00:0" + QByteArray::number(i % 10) + " +0800\n";
+                 (lines > 1 ? "\n" : " ") + "for <box@pelto.test>; Tue, 15 Dec 2026 10:00:0" +
+                 QByteArray::number(i % 10) + " +0800\n";
     return trace;
 }
 
@@ -84,12 +86,16 @@ const QByteArray kPatch =
 
 struct Case
 {
-    const char* shape;
+    std::string shape;
     QByteArray letter; // LF line ends; read with CRLF ones, as a mailbox holds it
     QString subject;   // what the list and the page show
     QString sender;    // likewise
     QStringList words; // on the page
     std::vector<std::pair<QString, QByteArray>> files; // listed, in their order (LF line ends)
+    QStringList absent;                                // words of header lines, not on the page
+    // The named rule by which our reading departs from Python's where the judge does not read as
+    // we do: the case's own expectations hold the reading.
+    const char* departs = nullptr;
 };
 
 std::vector<Case> Cases()
@@ -119,7 +125,7 @@ std::vector<Case> Cases()
          {u"w1"_s},
          {{u"offer.pdf"_s, kOffer}}},
         {"14 continuations of Received fields that lost their indent",
-         Mixed(UnindentedTrace(7) + Head({})),
+         Mixed(UnindentedTrace(14) + Head({})),
          u"报价单"_s,
          u"li@pelto.test"_s,
          {u"w1"_s},
@@ -133,8 +139,8 @@ std::vector<Case> Cases()
          u"li@pelto.test"_s,
          {u"w5"_s, u"您"_s, u"周"_s, u"单"_s},
          {}},
-        {"lines of a program's output before the fields, the header ending at a line of dashes",
-         "* Waiting for a MIME message from STDIN...\n=======\n" + Head("Content-Type: text/plain\n") +
+        {"a line of a program's output before the fields, the header ending at a line of dashes",
+         "* Waiting for a MIME message from STDIN...\n" + Head("Content-Type: text/plain\n") +
              "--\nw16 the text\n",
          u"报价单"_s,
          u"li@pelto.test"_s,
@@ -205,7 +211,88 @@ std::vector<Case> Cases()
          u"li@pelto.test"_s,
          {u"w1"_s},
          {{u"zero.bin"_s, QByteArray(4, '\0')}, {u"offer.pdf"_s, kOffer}}},
+        // a line that is no field followed by a continuation, then the fields (RFC 2822's obsolete
+        // white space): the subject after it is read
+        {"a line that is no field, its continuation, then the subject",
+         kSender +
+             "To: box@pelto.test\nReceived: from relay.pelto.test\nby mx.pelto.test\n"
+             "  with ESMTP id w34\nSubject: " +
+             Encoded(u"报价单"_s) + "\n" + kDate +
+             "MIME-Version: 1.0\nContent-Type: text/plain\n\nw35 the text\n",
+         u"报价单"_s,
+         u"li@pelto.test"_s,
+         {u"w35"_s, u"text"_s},
+         {},
+         {u"w34"_s, u"relay"_s},
+         "a line that is no field followed by a continuation and then a field stays in the header"},
     };
+}
+
+// Paragraphs of a letter's text holding lines shaped like fields, a header or a part's header
+// running into each: its blank line missing, or made of a space.
+std::vector<Case> TextCases()
+{
+    const QByteArray plain = Head("Content-Type: text/plain; charset=utf-8\n");
+    const QByteArray part = "Content-Type: text/plain; charset=utf-8\n";
+    const QByteArray trace =
+        "Received: from relay.pelto.test by mx.pelto.test\nwith ESMTP id 4Tq7; Tue, 15 Dec 2026 "
+        "10:00:00 +0800\nIn-Reply-To: <a1@pelto.test>\nReferences: <a1@pelto.test>\n"
+        "Thread-Topic: w30\nThread-Index: w31\nDKIM-Signature: v=1; d=pelto.test; "
+        "s=w36\nList-Id: w37 <sales.pelto.test>\n";
+    const QStringList form = {u"Hello"_s,       u"w26"_s,    u"form"_s, u"asks"_s,
+                              u"Disposition"_s, u"inline"_s, u"w1"_s};
+    std::vector<Case> cases;
+    for (const QByteArray& blank : {QByteArray(), QByteArray(" \n")}) {
+        const std::string under = blank.isEmpty() ? ", its blank line missing" : ", its blank line a space";
+        const auto add = [&](const char* what, const QByteArray& letter, const QStringList& words,
+                             std::vector<std::pair<QString, QByteArray>> files = {}, QStringList absent = {},
+                             const char* departs = nullptr) {
+            cases.push_back({what + under, letter, u"报价单"_s, u"li@pelto.test"_s, words, std::move(files),
+                             std::move(absent), departs});
+        };
+        add("an Outlook forward under a header",
+            plain + blank +
+                "Hi Li, w21\nPlease see the quotation below.\n____\nFrom: Wang Wu <wang@pelto.test>\n"
+                "Sent: Monday, December 14, 2026 9:00 AM\nTo: Li\nSubject: Quotation Q4\n\nw22 the prices\n",
+            {u"Hi"_s, u"w21"_s, u"Please"_s, u"quotation"_s, u"Wang"_s, u"Sent"_s, u"Monday"_s, u"Q4"_s,
+             u"w22"_s});
+        add("a notice of a meeting under a header",
+            plain + blank +
+                u"各位：\n明天下午开会，请准时参加。\nDate: 明天下午3点\nTo: 各位同事\n\n谢谢\n"_s.toUtf8(),
+            {u"各"_s, u"明"_s, u"准"_s, u"3"_s, u"同"_s, u"事"_s, u"谢"_s});
+        add("two paragraphs and a subject line under a header",
+            plain + blank + u"第一段文字\n第二段文字\nSubject: 报价单 w23\n\n谢谢\n"_s.toUtf8(),
+            {u"一"_s, u"二"_s, u"段"_s, u"w23"_s, u"谢"_s});
+        add("an answer of a server under a header",
+            plain + blank +
+                "The server answers w24\nHTTP/1.1 200 OK\nContent-Type: application/json\n\n{\"id\": 7}\n",
+            {u"server"_s, u"w24"_s, u"HTTP"_s, u"200"_s, u"OK"_s, u"application"_s, u"json"_s, u"id"_s});
+        add("notes written with a blank before the colon under a header",
+            plain + blank + "Note : the meeting moves to Friday. w27\nPS : bring the contract.\n",
+            {u"Note"_s, u"meeting"_s, u"Friday"_s, u"w27"_s, u"PS"_s, u"contract"_s});
+        add("a French subject line under a header",
+            plain + blank + "Objet : la reunion w28\nDate : lundi\n\nmerci w29\n",
+            {u"Objet"_s, u"w28"_s, u"lundi"_s, u"merci"_s, u"w29"_s});
+        add("an answer of an interface under a part's header",
+            Mixed(Head({}),
+                  part + blank + u"我们的接口返回如下:\nContent-Type: application/json\n"_s.toUtf8()),
+            {u"们"_s, u"接"_s, u"application"_s, u"json"_s, u"w1"_s, u"附"_s}, {{u"offer.pdf"_s, kOffer}});
+        add("two lines before a part's disposition",
+            Mixed(Head({}), part + blank + "Hello Li, w26\nthe form asks for\nContent-Disposition: inline\n"),
+            form, {{u"offer.pdf"_s, kOffer}});
+        // a header line, not text: a gateway's unindented continuation before fields of other names
+        add("an unindented continuation before fields of other names",
+            Head("Content-Type: text/plain; charset=utf-8\n" + trace) + blank +
+                "w32 the text\nw39 and more\n",
+            {u"w32"_s, u"text"_s, u"w39"_s}, {}, {u"w30"_s, u"w31"_s, u"w36"_s, u"w37"_s, u"ESMTP"_s},
+            "a line that is no field before fields mail programs write stays in the header");
+        // two lines that are no field in a row are text, though a field follows them
+        add("two unindented lines after a Received field",
+            Head("Content-Type: text/plain; charset=utf-8\n" + UnindentedTrace(2, 2)) + blank +
+                "w38 the text\n",
+            {u"4Tq0"_s, u"relay1"_s, u"Postfix"_s, u"4Tq1"_s, u"w38"_s});
+    }
+    return cases;
 }
 
 QByteArray Lf(QByteArray data)
@@ -245,7 +332,9 @@ TEST_F(MailHeaderLinesTest, HeaderLinesAreReadAsMailProgramsWriteThemAndTextLine
 {
     const QString folder = m_dir.filePath(u"page"_s);
     QByteArray records;
-    const std::vector<Case> cases = Cases();
+    std::vector<Case> cases = Cases();
+    for (Case& c : TextCases())
+        cases.push_back(std::move(c));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         const QByteArray letter = Crlf(c.letter);
@@ -257,7 +346,10 @@ TEST_F(MailHeaderLinesTest, HeaderLinesAreReadAsMailProgramsWriteThemAndTextLine
         EXPECT_EQ(mail.subject.toStdString(), c.subject.toStdString());
         EXPECT_EQ(mail.from.toStdString(), c.sender.toStdString());
         EXPECT_EQ(mail.date, QDateTime(QDate(2026, 12, 15), QTime(10, 0), QTimeZone(8 * 3600)));
-        EXPECT_EQ(Missing(c.words, PageWords(folder)).toStdString(), "");
+        const QSet<QString> shown = PageWords(folder);
+        EXPECT_EQ(Missing(c.words, shown).toStdString(), "");
+        for (const QString& word : c.absent)
+            EXPECT_FALSE(shown.contains(word)) << word.toStdString();
         EXPECT_EQ(listed.size(), c.files.size());
         for (size_t i = 0; i < std::min(listed.size(), c.files.size()); ++i) {
             EXPECT_EQ(AttachmentFileName(listed[i], int(i) + 1).toStdString(),
@@ -279,8 +371,54 @@ TEST_F(MailHeaderLinesTest, HeaderLinesAreReadAsMailProgramsWriteThemAndTextLine
     ASSERT_GE(verdicts.size(), qsizetype(cases.size())) << judge.readAllStandardError().toStdString();
     for (size_t i = 0; i < cases.size(); ++i) {
         const QJsonObject verdict = QJsonDocument::fromJson(verdicts[qsizetype(i)]).object();
+        if (cases[i].departs)
+            continue;
         EXPECT_TRUE(verdict.value(u"ok"_s).toBool())
             << cases[i].shape << ": " << verdicts[qsizetype(i)].toStdString();
+    }
+}
+
+// A letter the end cuts inside a part's header, that header never reaching its blank line: a file
+// whose last line is the beginning of a field is cut (not a file of the cut line's bytes), with or
+// without the line end a POP3 server adds; a text letter whose header runs to its end, or whose one
+// line of text the end leaves, is whole.
+TEST_F(MailHeaderLinesTest, APartCutInsideItsHeaderIsCut)
+{
+    const QByteArray png =
+        "Content-Type: image/png;\n name=\"redball.png\"\nContent-Transfer-Encoding: base64\n";
+    const QByteArray mixed = Head(
+        "Content-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: text/plain\n\nw1 the text\n--B\n");
+    struct Cut
+    {
+        std::string shape;
+        QByteArray letter;
+        bool file; // the part judged is a file (else the letter's text)
+        bool cut;
+    };
+    std::vector<Cut> table;
+    for (const QByteArray& last : {QByteArray("Content-T"), QByteArray("Content-Descriptio")}) {
+        for (const QByteArray& end : {QByteArray(), QByteArray("\n")}) {
+            const std::string at = last.toStdString() + (end.isEmpty() ? "" : ", a line end after it");
+            table.push_back({"a letter of one file, cut to " + at, Head(png) + last + end, true, true});
+            table.push_back({"a multipart's file, cut to " + at, mixed + png + last + end, true, true});
+        }
+    }
+    table.push_back({"a letter of one file whose header ends at the letter's end", Head(png), true, true});
+    table.push_back({"a text letter whose header ends at the letter's end",
+                     Head("Content-Type: text/plain\n"), false, false});
+    table.push_back({"a text letter whose header runs into one word", Head({}) + "Thanks", false, false});
+    for (const Cut& c : table) {
+        SCOPED_TRACE(c.shape);
+        for (const bool crlf : {false, true}) {
+            const ParsedMail mail = ParseMailMessage(crlf ? Crlf(c.letter) : c.letter);
+            const auto found = std::find_if(mail.parts.begin(), mail.parts.end(), [&](const MailPart& part) {
+                return c.file ? part.fileName == u"redball.png"_s : part.kind == MailPart::Kind::Text;
+            });
+            if (!c.file && found == mail.parts.end())
+                continue; // a text letter without words: nothing to judge
+            ASSERT_NE(found, mail.parts.end());
+            EXPECT_EQ(found->cut, c.cut) << found->data.toStdString();
+        }
     }
 }
 
@@ -294,9 +432,16 @@ TEST_F(MailHeaderLinesServerTest, LettersOfSuchHeadersAreListedAndShownWhole)
 {
     std::vector<Case> cases;
     for (Case& c : Cases()) {
-        const QByteArray shape = c.shape;
+        const QByteArray shape(c.shape.c_str());
         if (shape.startsWith("a blank before the subject") || shape.startsWith("14 continuations") ||
-            shape.startsWith("a greeting") || shape.startsWith("a patch"))
+            shape.startsWith("a greeting") || shape.startsWith("a patch") ||
+            shape.startsWith("a line that is no"))
+            cases.push_back(std::move(c));
+    }
+    for (Case& c : TextCases()) {
+        const QByteArray shape(c.shape.c_str());
+        if (shape.startsWith("an Outlook forward") || shape.startsWith("an answer of an interface") ||
+            shape.startsWith("notes written") || shape.startsWith("an unindented continuation"))
             cases.push_back(std::move(c));
     }
     // each its own subject, "r<n> 报价单", whatever order the server lists them in

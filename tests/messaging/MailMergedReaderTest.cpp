@@ -38,7 +38,7 @@ TEST_F(MailMergedReaderTest, StrayHeaderLinesAndALetterEndingAtABoundaryLine)
 {
     const QByteArray head =
         "From: a@pelto.test\nSubject: s\nMIME-Version: 1.0\nReceived: from a\nxyzzy\n"
-        "References: <a@b>\n<c@d>\nX Mailer: Foxmail\nX-Mailer Foxmail\n"
+        "References: <a@b>\n<c@d>\nX-Mailer: Foxmail\nX Mailer Foxmail\n"
         "Content-Type: multipart/alternative; boundary=A\n\n"
         "--A\nContent-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
         "dzEg5Lit5paH\n";

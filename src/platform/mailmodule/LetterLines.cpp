@@ -1,11 +1,13 @@
 #include "platform/mailmodule/LetterLines.h"
 
+#include "platform/mailmodule/LetterFieldNames.h"
 #include "platform/mailmodule/PartContent.h"
 
 #include <QHash>
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,9 +34,20 @@ Line LineAt(QByteArrayView letter, qsizetype at)
 {
     const char* const data = letter.data();
     const qsizetype size = letter.size();
+    // its first CR or LF, looked for a few hundred bytes at a time (a letter whose lines end at CR
+    // alone is not read to its end for an LF at every line)
     qsizetype end = at;
-    while (end < size && data[end] != '\n' && data[end] != '\r')
-        ++end;
+    while (end < size) {
+        const qsizetype chunk = std::min<qsizetype>(size - end, 256);
+        const auto* lf = static_cast<const char*>(std::memchr(data + end, '\n', size_t(chunk)));
+        const auto* cr =
+            static_cast<const char*>(std::memchr(data + end, '\r', size_t(lf ? lf - (data + end) : chunk)));
+        if (cr || lf) {
+            end = (cr ? cr : lf) - data;
+            break;
+        }
+        end += chunk;
+    }
     Line line;
     line.text = letter.sliced(at, end - at);
     line.ended = end < size;
@@ -51,26 +64,35 @@ bool IsNameBeginning(QByteArrayView line)
            std::all_of(line.begin(), line.end(), [](char c) { return c > ' ' && c < 127 && c != ':'; });
 }
 
-// Whether a field (a header line that is no continuation) is one mail programs write in a
-// letter's header (From, To, Subject, Date, Received, MIME-Version, Content-*, X-…), or in a
-// part's (`part`): Content-*.
-bool IsMailProgramsField(QByteArrayView line, bool part)
+// What a line of a header is to the reader.
+enum class HeaderLine
 {
-    QByteArrayView name = line.first(std::max<qsizetype>(0, line.indexOf(':')));
-    while (!name.isEmpty() && IsBlank(name.back()))
-        name.chop(1);
-    const auto begins = [name](QByteArrayView with) {
-        return name.size() > with.size() && name.first(with.size()).compare(with, Qt::CaseInsensitive) == 0;
-    };
-    if (begins("Content-"))
-        return true;
-    if (part)
-        return false;
-    static const char* const kNames[] = {"From",     "To",         "Cc",           "Subject",     "Date",
-                                         "Received", "Message-ID", "MIME-Version", "Return-Path", "Reply-To"};
-    return begins("X-") || std::any_of(std::begin(kNames), std::end(kNames), [name](const char* known) {
-               return name.compare(QByteArrayView(known), Qt::CaseInsensitive) == 0;
-           });
+    Field,
+    Continuation,
+    Mailbox,
+    Stray // a line that is no field: a line a server or a program spoiled, or the letter's text
+};
+
+// What a line (not empty) is in a part's header (`part`) or the letter's. A blank before a colon
+// makes a field only among the header's own fields: of a name mail programs write there, before
+// any line that is no field (`strayBefore`; "Note : the meeting moves", "Objet : …" are text).
+HeaderLine KindOf(QByteArrayView line, bool part, bool strayBefore)
+{
+    if (!IsHeaderLine(line))
+        return HeaderLine::Stray;
+    if (IsBlank(line.front()))
+        return HeaderLine::Continuation;
+    if (IsMailboxLine(line))
+        return HeaderLine::Mailbox;
+    bool blanks = false;
+    const QByteArrayView name = FieldName(line, &blanks);
+    return blanks && (strayBefore || !IsMailProgramsName(name, part)) ? HeaderLine::Stray : HeaderLine::Field;
+}
+
+// Whether a content of the type is a file's: neither a text nor a multipart.
+bool IsFileType(QByteArrayView type)
+{
+    return !type.startsWith("text/") && !type.startsWith("multipart/");
 }
 
 // Whether a line holds nothing but whole groups of base64 letters.
@@ -295,30 +317,49 @@ private:
         return ReadContent(index);
     }
 
-    // Where the stray lines end that a line which is no field begins at `at` (the line after it),
-    // for a part's header (`part`) or the letter's: after the last field mail programs write in
-    // such a header (a part's: Content-*) that comes before the header's end (its blank line, or a
-    // line that begins with "--", which is never a stray line), among fields, their continuations
-    // and lines that are no field. -1 when none comes, or the header's end comes after a mailbox
-    // line, or not at all, or a continuation follows a line that is no field (it goes on with a
-    // field, never with such a line).
-    qsizetype StrayUntil(qsizetype at, bool part) const
+    // Where the stray lines end that a line which is no field begins (`at`: the line after it) in a part's
+    // header (`part`) or the letter's, whose fields of names a header holds once are `held`: after the
+    // last field of a name mail programs write there (a part's: Content-*) that the lines after it reach
+    // before the header's end, each of them a field, a continuation, or a line that is no field followed
+    // by a field or (in the letter's header) a continuation, which goes on with that line, out of the
+    // header. The header ends at its blank line, a line that begins with "--" (never a stray line), a line
+    // that is no field followed by one that is neither field nor continuation (two lines of text in a row
+    // are text), or a second field of a name a header holds once (the writer's own "From:" or
+    // "Content-Type:"). -1 when none comes, or the header's end comes after a mailbox line, or not at all.
+    qsizetype StrayUntil(qsizetype at, bool part, const QSet<QByteArray>& held) const
     {
         qsizetype until = -1;
-        bool field = false; // the line before is a field or its continuation
+        bool stray = true;      // the line before is no field, or goes on with one
+        QSet<QByteArray> named; // the names held once of the run's fields
         while (at < End()) {
             const Line line = LineAt(m_letter, at);
             if (line.text.isEmpty() || line.text.startsWith("--"))
                 return until;
-            if (IsMailboxLine(line.text))
+            switch (KindOf(line.text, part, true)) {
+            case HeaderLine::Mailbox:
                 return -1;
-            if (IsBlank(line.text.front())) {
-                if (!field)
-                    return -1;
-            } else {
-                field = IsHeaderLine(line.text);
-                if (field && IsMailProgramsField(line.text, part))
+            case HeaderLine::Continuation:
+                if (stray && part)
+                    return -1; // in a part's header, a continuation goes on with a field alone
+                break;
+            case HeaderLine::Stray:
+                if (stray)
+                    return until; // text: the header ends before the line before
+                stray = true;
+                break;
+            case HeaderLine::Field: {
+                const QByteArrayView name = FieldName(line.text);
+                if (IsHeldOnce(name)) {
+                    const QByteArray lower = name.toByteArray().toLower();
+                    if (held.contains(lower) || named.contains(lower))
+                        return until;
+                    named.insert(lower);
+                }
+                if (IsMailProgramsName(name, part))
                     until = line.next;
+                stray = false;
+                break;
+            }
             }
             at = line.next;
         }
@@ -350,10 +391,18 @@ private:
         qsizetype lastLineAt = -1;
         bool lastFrom = false;     // its last line is a mailbox line
         qsizetype strayUntil = -1; // the lines that are no field before it are stray lines
+        const bool part = entity.parent >= 0;
+        bool strayMet = false;   // a line that is no field stayed in it
+        bool afterStray = false; // the line before is such a line, or goes on with one
+        QSet<QByteArray> held;   // the names held once of its fields, lower case
         while (true) {
             if (at >= End()) {
-                // the letter's end inside the header: what its last line held of a field, cut short
-                entity.cut = inMultipart && at > 0 && !(m_letter[at - 1] == '\n' || m_letter[at - 1] == '\r');
+                // the letter's end inside the header: what its last line held of a field, cut short;
+                // a letter of one file whose header never reaches its blank line holds none of its
+                // bytes
+                entity.cut = inMultipart
+                                 ? at > 0 && !(m_letter[at - 1] == '\n' || m_letter[at - 1] == '\r')
+                                 : lines > 0 && IsFileType(ContentTypeOf(entity.header, "text/plain"));
                 entity.cutInHeader = entity.cut;
                 break;
             }
@@ -367,20 +416,31 @@ private:
                 break; // a boundary line: the content is empty
             if (OwnBoundaryLine(entity.header, line.text))
                 break; // its multipart's first boundary line: its parts begin there
-            if (IsHeaderLine(line.text)) {
+            const HeaderLine kind = KindOf(line.text, part, strayMet);
+            if (kind == HeaderLine::Continuation && afterStray) {
+                at = line.next; // it goes on with a stray line, out of the header
+                continue;
+            }
+            if (kind != HeaderLine::Stray) {
                 entity.header.AddLine(m_letter.sliced(at, line.next - at));
+                if (const QByteArrayView name = FieldName(line.text);
+                    kind == HeaderLine::Field && IsHeldOnce(name))
+                    held.insert(name.toByteArray().toLower());
                 lastLineAt = at;
-                lastFrom = IsMailboxLine(line.text) && lines > 0;
+                lastFrom = kind == HeaderLine::Mailbox && lines > 0;
+                afterStray = false;
                 ++lines;
                 at = line.next;
                 continue;
             }
-            // (the letter's own text its header runs into, its last line, is whole)
-            const bool multipart = ContentTypeOf(entity.header, "text/plain").startsWith("multipart/");
-            if (!line.ended && IsNameBeginning(line.text) && (inMultipart || multipart)) {
+            // (the letter's own text its header runs into, its last line, is whole, but for what the
+            // letter's end left of the name of a field mail programs write)
+            if (!line.ended && IsNameBeginning(line.text) &&
+                (inMultipart || BeginsMailProgramsName(line.text) ||
+                 ContentTypeOf(entity.header, "text/plain").startsWith("multipart/"))) {
                 // what the letter's end left of a field's name: a multipart's header ends there,
                 // another's content begins there, cut short
-                if (multipart)
+                if (ContentTypeOf(entity.header, "text/plain").startsWith("multipart/"))
                     at = line.next;
                 else
                     entity.cut = entity.cutInHeader = true;
@@ -388,10 +448,10 @@ private:
             }
             // a line that is no field, before a field mail programs write in such a header: a line
             // a server or a program spoiled among the fields (a line that may mark a boundary, a
-            // multipart's first, never is one)
+            // multipart's first, never is one); where it may be the writer's text, it is text
             const bool dashes = line.text.startsWith("--");
-            if (at < strayUntil ||
-                (!dashes && (strayUntil = StrayUntil(line.next, entity.parent >= 0)) > at)) {
+            if (at < strayUntil || (!dashes && (strayUntil = StrayUntil(line.next, part, held)) > at)) {
+                strayMet = afterStray = true;
                 at = line.next;
                 continue;
             }
@@ -404,9 +464,11 @@ private:
                 break;
             }
             // a line of the content; what a server that ends every letter with a line end left of
-            // a field's name, when it is the letter's last
+            // a field's name, when it is the letter's last (of the letter itself: of the name of a
+            // field mail programs write)
             entity.cut = entity.cutInHeader =
-                inMultipart && line.next >= m_letter.size() && IsNameBeginning(line.text);
+                line.next >= m_letter.size() &&
+                (inMultipart ? IsNameBeginning(line.text) : BeginsMailProgramsName(line.text));
             break;
         }
         // a mailbox line that ends a header (after its first line) begins the content

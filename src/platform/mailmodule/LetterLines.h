@@ -12,20 +12,24 @@
 // (its preamble) or after its closing line (its epilogue). A line ends at CR, LF or CRLF. A header
 // ends at its first line that is no field, continuation or mailbox line (a blank line, which it
 // takes, or a boundary line, a line of text: its content begins there), so that a line of blanks
-// followed by a continuation goes on with its field. Departures, as mail programs write letters: a
-// BOM before the first field is skipped, a name followed by blanks before its colon is a field; a
-// line that is no field (with a colon or without, one or several) is a stray line of the header,
-// and the header goes on after it, where a field mail programs write in such a header (in a part's:
-// Content-*) comes after it before the header's blank line or a line that begins with "--" (a line
-// a server or a program spoiled among the fields; a line that begins with "--" never is one), or
-// where it is the one line before the blank line of a base64 content, cannot begin it and is not
-// its only line (read as its first line, it would spoil every byte after it). A part ends at a
-// boundary line of any multipart around it, the innermost first (multiparts that share a boundary
-// are read inside one another), a multipart's boundary as its parameter says it with the blanks
-// after it left out; the line end before a boundary line belongs to the boundary. A last line that
-// begins a boundary line (down to a line of its dashes alone: "-", "--") is that line, cut short
-// by the letter's end. Read in one pass over the letter's own bytes, whatever its nesting, so that
-// nothing the letter holds can fall between what a parser reads.
+// followed by a continuation goes on with its field. Departures, as mail programs write letters,
+// none of which takes a line that could be the writer's text: a BOM before the first field is
+// skipped; a name followed by blanks before its colon is a field among the header's own fields (of
+// a name mail programs write there, before any line that is no field); a line that is no field
+// (with a colon or without) is a stray line of the header, and the header goes on after it, where
+// the line after it is a field or a continuation (which goes on with it; two lines of text in a row
+// are text) and the lines after it reach a field mail programs write in such a header (the
+// registered message header fields, X-…; in a part's: Content-*) before the header's blank line, a
+// line that begins with "--" (never a stray line) or a second field of a name a header holds once
+// (a line a server or a program spoiled among the fields); or where it is the one line before the
+// blank line of a base64 content, cannot begin it and is not its only line (read as its first line,
+// it would spoil every byte after it). A part ends at a boundary line of any multipart around it,
+// the innermost first (multiparts that share a boundary are read inside one another), a multipart's
+// boundary as its parameter says it with the blanks after it left out; the line end before a
+// boundary line belongs to the boundary. A last line that begins a boundary line (down to a line of
+// its dashes alone: "-", "--") is that line, cut short by the letter's end. Read in one pass over
+// the letter's own bytes, whatever its nesting, so that nothing the letter holds can fall between
+// what a parser reads.
 
 // Whether a line (without its line end) stands in a header as Python's email package reads one: a
 // field ("Name:", the name of printable characters but the colon and no blank, possibly none;
@@ -60,6 +64,8 @@ struct LetterEntity
     // content's last line end belongs to the boundary line the letter lacks.
     bool open = false;
     // The letter's end cuts its bytes short: inside its header, or inside its content's last line.
+    // A header that never reaches its blank line is cut where its last line is what the end left
+    // of a field's name, and a file's header (a letter of one file) wherever the letter ends in it.
     bool cut = false;
     // It cuts them inside its header: its content is what it left of a field's name, if anything.
     bool cutInHeader = false;
