@@ -53,8 +53,9 @@ Reading Read(const QByteArray& letter)
 
 const QString kQuotation = u"李经理您好，附件是本周报价单，请查收。如有疑问请随时联系我。"_s;
 
-// UTF-8 under a CJK label reads as UTF-8 where the label's own codec cannot read it without
-// replacing; what the label reads whole stays as it reads it (GBK's "谢谢" is UTF-8 too).
+// UTF-8 under a CJK label reads as UTF-8 where its characters are all of three bytes, or where the
+// label's Windows code page cannot read it without replacing; what the label reads whole stays as
+// it reads it where its UTF-8 reading holds characters of two bytes (GBK's "谢谢" is UTF-8 too).
 TEST(MailLabels, Utf8UnderACjkLabelReadsAsUtf8)
 {
     struct Case
@@ -69,7 +70,8 @@ TEST(MailLabels, Utf8UnderACjkLabelReadsAsUtf8)
         {"x-gbk", kQuotation},      {"gb18030", kQuotation},      {"big5", kQuotation},
         {"big5-hkscs", kQuotation}, {"euc-kr", korean},           {"ks_c_5601-1987", korean},
         {"shift_jis", japanese},    {"Shift-JIS", kQuotation},    {"euc-jp", japanese},
-        {"iso-2022-jp", japanese},  {"gb2312", u"Re: 报价 Q4"_s},
+        {"iso-2022-jp", japanese},  {"gb2312", u"Re: 报价 Q4"_s}, {"gbk", u"发票"_s},
+        {"gb2312", u"合同"_s},
     };
     for (const Case& c : cases) {
         const Reading read = Read(LabelledLetter(c.text.toUtf8(), c.label));
@@ -85,7 +87,6 @@ TEST(MailLabels, Utf8UnderACjkLabelReadsAsUtf8)
     } own[] = {
         {"gbk", ToGb18030(u"谢谢"_s), u"谢谢"_s},
         {"gb2312", ToGb18030(u"谢谢同志"_s), u"谢谢同志"_s},
-        {"gbk", u"发票"_s.toUtf8(), u"鍙戠エ"_s},
         {"gbk", ToGb18030(kQuotation), kQuotation},
     };
     for (const auto& c : own) {
@@ -252,8 +253,8 @@ TEST(MailLabels, StrayBytesAloneReadAsUtf8AndPairedOnesAsGbk)
     }
     std::printf("European texts with a Latin-1 word read right: %d of %zu bodies, %d subjects; GBK labelled "
                 "UTF-8: %d of %zu bodies, %d subjects\n",
-                europeanRight, std::size(kEuropean) + std::size(kEuropeanWordEnds), europeanSubjects, gbkRight, 2 * std::size(kGbk),
-                gbkSubjects);
+                europeanRight, std::size(kEuropean) + std::size(kEuropeanWordEnds), europeanSubjects,
+                gbkRight, 2 * std::size(kGbk), gbkSubjects);
 }
 
 // Texts in the label's own charset, short ones among them, that its Windows code page reads whole:
@@ -336,10 +337,11 @@ TEST(MailLabels, SpoiledGbkAndBig5TextsNeverReadAsUtf8)
         const QString text = QString::fromUtf16(c.text);
         const QByteArray bytes = Encoded(c.codec, text);
         const Reading cut = Read(LabelledLetter(bytes.chopped(1), c.label));
-        if (text.back().unicode() >= 0x80)
+        if (text.back().unicode() >= 0x80) {
             EXPECT_EQ(cut.body.trimmed().toStdString(),
-                  QString(text.chopped(1) + QChar(QChar::ReplacementCharacter)).toStdString())
-            << c.label;
+                      QString(text.chopped(1) + QChar(QChar::ReplacementCharacter)).toStdString())
+                << c.label;
+        }
         for (qsizetype at = 2; at < bytes.size(); at += 2) {
             QByteArray spoiled = bytes;
             spoiled.insert(at, '\xA0');
