@@ -135,15 +135,16 @@ TEST(MailHeaderParameters, NamesWithACopyNumberKeepIt)
     const QByteArray pdf = "%PDF-1.4 w2";
     QByteArray letter = "From: a@pelto.test\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
                         "Content-Type: text/plain\r\n\r\nw1\r\n";
-    for (const QByteArray name : {"Scan (3).pdf", "\xE5\x90\x88\xE5\x90\x8C (final).docx",
-                                  "\xE5\x90\x88\xE5\x90\x8C (2).docx"}) {
+    for (const QByteArray name :
+         {"Scan (3).pdf", "\xE5\x90\x88\xE5\x90\x8C (final).docx", "\xE5\x90\x88\xE5\x90\x8C (2).docx"}) {
         letter += "--B\r\nContent-Type: application/octet-stream; name=" + name +
                   "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + pdf.toBase64() + "\r\n";
     }
     letter += "--B--\r\n";
     const std::string file = " " + pdf.toStdString();
-    EXPECT_EQ(PartsRead(ParseMailMessage(letter)),
-              "text w1 | file Scan (3).pdf" + file + " | file 合同 (final).docx" + file + " | file 合同 (2).docx" + file);
+    EXPECT_EQ(PartsRead(ParseMailMessage(letter)), "text w1 | file Scan (3).pdf" + file +
+                                                       " | file 合同 (final).docx" + file +
+                                                       " | file 合同 (2).docx" + file);
 }
 
 // The sender's address as Python's address parser reads the first mailbox of From (the
@@ -225,7 +226,7 @@ TEST(MailHeaderParameters, DatesReadAsTheWriterWroteThem)
         const ParsedMail mail = ParseMailMessage("From: a@pelto.test\r\nDate: " + date + "\r\n\r\nw1\r\n");
         const QString shown = !mail.date.isValid() ? QString()
                               : mail.dayOnly       ? mail.date.toString(u"yyyy-MM-dd"_s)
-                                                   : mail.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+                                             : mail.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
         EXPECT_EQ(shown.toStdString(), listed) << date.toStdString();
     }
 }
