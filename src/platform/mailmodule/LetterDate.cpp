@@ -148,6 +148,12 @@ DateWords ReadWords(QByteArrayView value)
             }
             continue;
         }
+        // "09:30:00+0800": a time and its zone
+        if (const qsizetype sign = std::max(word.indexOf('+'), word.indexOf('-'));
+            sign > 0 && word.contains(':') && word.indexOf(':') < sign) {
+            words << word.first(sign) << word.sliced(sign);
+            continue;
+        }
         words << word;
     }
     bool pm = false;
@@ -167,6 +173,13 @@ DateWords ReadWords(QByteArrayView value)
             continue;
         int n = 0;
         if (Number(word, &n)) {
+            // "22:23:35.882 0000": a zone written without its sign, after the time
+            if (read.year >= 0 && read.hour >= 0 && !read.zone && word.size() == 4 && n % 100 < 60 &&
+                n / 100 <= 14) {
+                read.offset = n / 100 * 60 + n % 100;
+                read.zone = true;
+                continue;
+            }
             if (read.day < 0 && word.size() <= 2 && read.year < 0 && n >= 1 && n <= 31)
                 read.day = n;
             else if (read.year < 0)
@@ -193,6 +206,19 @@ DateWords ReadWords(QByteArrayView value)
     else if (am && read.hour == 12)
         read.hour = 0;
     return read;
+}
+
+// Whether a date's text writes a zone as digits anywhere ("+0800", "-05:00").
+bool WritesZone(QByteArrayView value)
+{
+    const auto digit = [&](qsizetype at) {
+        return at < value.size() && value[at] >= '0' && value[at] <= '9';
+    };
+    for (qsizetype at = 0; at < value.size(); ++at) {
+        if ((value[at] == '+' || value[at] == '-') && digit(at + 1) && digit(at + 2))
+            return true;
+    }
+    return false;
 }
 
 // The date the words say, as LetterDay tells; invalid when they say no day, month and year.
@@ -240,9 +266,9 @@ LetterDay LetterDate(QByteArrayView unfolded)
     if (!loose.isValid())
         return {};
     // GMime reads a date without a zone in UTC, and one without a time at midnight: as written
-    if (words.hour < 0)
+    if (!unfolded.contains(':'))
         return {QDateTime(loose.date(), QTime(0, 0), Qt::LocalTime), true};
-    if (!words.zone)
+    if (!words.zone && !WritesZone(unfolded))
         return {QDateTime(loose.date(), loose.time(), Qt::LocalTime), false};
     return {loose, false};
 }
