@@ -122,7 +122,7 @@ def _utf8_reading(data):
         longest = max(longest, run)
         at = end
     return {"text": text, "replaced": replaced, "places": places, "longest": longest,
-            "long": sum(1 for c in text if ord(c) >= 0x800), "two": sum(1 for c in text if 0x80 <= ord(c) < 0x800),
+            "long": sum(1 for c in text if ord(c) >= 0x800 and c != "\ufffd"), "two": sum(1 for c in text if 0x80 <= ord(c) < 0x800),
             "cut": cut_at_end and replaced == 1, "spoiled_first": spoiled_first}
 
 
