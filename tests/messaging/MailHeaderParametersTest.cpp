@@ -108,6 +108,13 @@ TEST(MailHeaderParameters, FileNamesReadAsTheOtherParameters)
         {"attachment;\r\n filename=\"Quote\r\n 2026.pdf\"", u"Quote 2026.pdf"_s},
         // a blank inside an unquoted name, as the program that wrote it means it
         {"attachment; filename=Quote 2026.pdf", u"Quote 2026.pdf"_s},
+        // "(…)" inside a name, as Windows names a second copy: a comment only where nothing but
+        // blanks or ";" follows it
+        {"attachment; filename=Report (final).pdf", u"Report (final).pdf"_s},
+        {"attachment; filename=Copy of invoice (1).pdf", u"Copy of invoice (1).pdf"_s},
+        {"attachment; filename=\xE6\x8A\xA5\xE4\xBB\xB7\xE5\x8D\x95 (2).xls", u"报价单 (2).xls"_s},
+        {"attachment; filename=a.pdf (scanned) ; size=3", u"a.pdf"_s},
+        {"attachment; filename=Scan (3).pdf size=3", u"Scan (3).pdf"_s},
     };
     const QByteArray pdf = "%PDF-1.4 w2";
     for (const auto& [disposition, name] : cases) {
@@ -122,9 +129,28 @@ TEST(MailHeaderParameters, FileNamesReadAsTheOtherParameters)
     }
 }
 
+// Two octet-stream files whose type's unquoted names hold "(…)": each listed under its own name.
+TEST(MailHeaderParameters, NamesWithACopyNumberKeepIt)
+{
+    const QByteArray pdf = "%PDF-1.4 w2";
+    QByteArray letter = "From: a@pelto.test\r\nContent-Type: multipart/mixed; boundary=B\r\n\r\n--B\r\n"
+                        "Content-Type: text/plain\r\n\r\nw1\r\n";
+    for (const QByteArray name :
+         {"Scan (3).pdf", "\xE5\x90\x88\xE5\x90\x8C (final).docx", "\xE5\x90\x88\xE5\x90\x8C (2).docx"}) {
+        letter += "--B\r\nContent-Type: application/octet-stream; name=" + name +
+                  "\r\nContent-Transfer-Encoding: base64\r\n\r\n" + pdf.toBase64() + "\r\n";
+    }
+    letter += "--B--\r\n";
+    const std::string file = " " + pdf.toStdString();
+    EXPECT_EQ(PartsRead(ParseMailMessage(letter)), "text w1 | file Scan (3).pdf" + file +
+                                                       " | file 合同 (final).docx" + file +
+                                                       " | file 合同 (2).docx" + file);
+}
+
 // The sender's address as Python's address parser reads the first mailbox of From (the
-// expectations are its reading), but that a name alone is no address: "Zhang San" names no
-// sender, and of a list that begins with one the first address counts.
+// expectations are its reading); a sender that gives only a name ("Zhang San", or a letter cut
+// inside its From field) is shown by that name, and of a list that begins with one the first
+// address counts.
 TEST(MailHeaderParameters, TheSenderIsTheFirstAddressAsPythonReadsAddresses)
 {
     const std::pair<QByteArray, QString> senders[] = {
@@ -144,7 +170,11 @@ TEST(MailHeaderParameters, TheSenderIsTheFirstAddressAsPythonReadsAddresses)
         {"zhang@[127.0.0.1]", u"zhang@[127.0.0.1]"_s},
         {"MAILER-DAEMON", u"MAILER-DAEMON"_s},
         {"<zhang>", u"zhang"_s},
-        {"Zhang San", QString()},
+        {"Zhang San", u"Zhang San"_s},
+        {"James H", u"James H"_s},
+        {"\"Zhang San\"", u"Zhang San"_s},
+        {"=?utf-8?B?5byg5LiJ?=", u"张三"_s},
+        {"Zhang San <>", u"Zhang San"_s},
         {"Zhang San, zhang@x.cn", u"zhang@x.cn"_s},
         {"team: a@b.cn, c@d.cn;", u"a@b.cn"_s},
         {"team: Zhang <c@d.cn>, e@f.cn;", u"c@d.cn"_s},
@@ -161,34 +191,45 @@ TEST(MailHeaderParameters, TheSenderIsTheFirstAddressAsPythonReadsAddresses)
     }
 }
 
-// Dates written as numbers ("2026-12-07 09:30:00", "12/07/2026 09:30") or without a time read as
-// mail programs read them, a date without a zone as UTC; RFC 5322 dates as before.
-TEST(MailHeaderParameters, DatesMailProgramsWriteOutsideTheStandardRead)
+// Dates as the desktop lists them (in its time, Asia/Shanghai in the tests): a date with a zone at
+// that instant; one without a zone ("2026-12-07 09:30:00", "12/07/2026 09:30") at the wall time it
+// writes; a dotted time as the time it writes; a date without a time as its day alone.
+TEST(MailHeaderParameters, DatesReadAsTheWriterWroteThem)
 {
-    const auto utc = [](int day, int hour, int minute) {
-        return QDateTime(QDate(2026, 12, day), QTime(hour, minute), QTimeZone::utc());
+    const std::pair<QByteArray, const char*> dates[] = {
+        {"2026-12-07 09:30:00", "2026-12-07 09:30:00"},
+        {"2026-12-15 10:00:00", "2026-12-15 10:00:00"},
+        {"2026/12/15 10:00:00", "2026-12-15 10:00:00"},
+        {"12/15/2026 10:00", "2026-12-15 10:00:00"},
+        {"Tue, 15 Dec 2026 10:00:00", "2026-12-15 10:00:00"},
+        {"07-Dec-2026 09:30:00", "2026-12-07 09:30:00"},
+        {"2026-12-07T09:30:00", "2026-12-07 09:30:00"},
+        {"Tue, 15 Dec 2026 10.00.00 +0800", "2026-12-15 10:00:00"},
+        {"Tue, 15 Dec 2026 10.00 +0800", "2026-12-15 10:00:00"},
+        {"15 Dec 2026", "2026-12-15"},
+        {"2026-12-07", "2026-12-07"},
+        {"Mon, 7 Dec 2026", "2026-12-07"},
+        // with a zone: the instant, in the desktop's time
+        {"2026-12-07 09:30:00 +0800", "2026-12-07 09:30:00"},
+        {"12/07/2026 09:30:00 +0000", "2026-12-07 17:30:00"},
+        {"2026-12-07T09:30:00+01:00", "2026-12-07 16:30:00"},
+        {"Mon, 7 Dec 2026 09:30:00 +0800", "2026-12-07 09:30:00"},
+        {"Mon, 07 Dec 2026 09:30:00 +0800 (CST)", "2026-12-07 09:30:00"},
+        {"7 Dec 26 01:30 GMT", "2026-12-07 09:30:00"},
+        {"Mon Dec  7 01:30:00 2026", "2026-12-07 01:30:00"},
+        {"Sun, 6 Dec 2026 20:30:00 -0500", "2026-12-07 09:30:00"},
+        {"Tue, 15 Dec 2026 10:00:00 GMT", "2026-12-15 18:00:00"},
+        {"Mon, 7 Dec 2026 09:30:00+0800", "2026-12-07 09:30:00"},
+        {"Mon, 7 Dec 2026 01:30:00.882 0000", "2026-12-07 09:30:00"},
+        {"yesterday", ""},
+        {"2026-13-07 09:30:00", ""},
     };
-    const std::pair<QByteArray, QDateTime> dates[] = {
-        {"2026-12-07 09:30:00", utc(7, 9, 30)},
-        {"12/07/2026 09:30", utc(7, 9, 30)},
-        {"2026/12/07 09:30:00", utc(7, 9, 30)},
-        {"2026-12-07 09:30:00 +0800", utc(7, 1, 30)},
-        {"12/07/2026 09:30:00 +0800", utc(7, 1, 30)},
-        {"07-Dec-2026 09:30:00", utc(7, 9, 30)},
-        {"2026-12-07", utc(7, 0, 0)},
-        {"7 Dec 2026", utc(7, 0, 0)},
-        {"Mon, 7 Dec 2026 09:30:00 +0800", utc(7, 1, 30)},
-        {"Mon, 07 Dec 2026 09:30:00 +0800 (CST)", utc(7, 1, 30)},
-        {"7 Dec 26 01:30 GMT", utc(7, 1, 30)},
-        {"Mon Dec  7 01:30:00 2026", utc(7, 1, 30)},
-        {"Sun, 6 Dec 2026 20:30:00 -0500", utc(7, 1, 30)},
-        {"yesterday", QDateTime()},
-        {"2026-13-07 09:30:00", QDateTime()},
-    };
-    for (const auto& [date, expected] : dates) {
+    for (const auto& [date, listed] : dates) {
         const ParsedMail mail = ParseMailMessage("From: a@pelto.test\r\nDate: " + date + "\r\n\r\nw1\r\n");
-        EXPECT_EQ(mail.date, expected)
-            << date.toStdString() << " read " << mail.date.toString(Qt::ISODate).toStdString();
+        const QString shown = !mail.date.isValid() ? QString()
+                              : mail.dayOnly       ? mail.date.toString(u"yyyy-MM-dd"_s)
+                                             : mail.date.toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_s);
+        EXPECT_EQ(shown.toStdString(), listed) << date.toStdString();
     }
 }
 
@@ -212,10 +253,8 @@ TEST_F(MailReceiveTest, FoldedBoundariesCommentedSendersAndNumericDatesReadInThe
     ASSERT_EQ(m_receiver.mails.size(), 2u);
     EXPECT_EQ(m_receiver.mails[1].sender, u"zhang@example.cn"_s);
     EXPECT_EQ(m_receiver.mailList->GetItemText(1, 3), u"zhang@example.cn"_s);
-    // 09:30 UTC, listed in the local time of the tests (Asia/Shanghai)
-    EXPECT_EQ(m_receiver.mails[1].time, QDateTime(QDate(2026, 12, 7), QTime(9, 30), QTimeZone::utc())
-                                            .toLocalTime()
-                                            .toString(u"yyyy-MM-dd HH:mm:ss"_s));
+    // the wall time it writes, without a zone
+    EXPECT_EQ(m_receiver.mails[1].time, u"2026-12-07 09:30:00"_s);
 
     Show(0);
     QFile file(m_receiver.PageFile());
@@ -226,6 +265,41 @@ TEST_F(MailReceiveTest, FoldedBoundariesCommentedSendersAndNumericDatesReadInThe
     EXPECT_TRUE(page.contains(u"报价单见附件"_s)) << page.toStdString();
     EXPECT_FALSE(page.contains(u"原始邮件"_s)) << page.toStdString();
     EXPECT_FALSE(page.contains(u"JVBERi0"_s)) << page.toStdString(); // the file's base64
+    EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
+    m_receiver.hide();
+}
+
+// Through Dovecot and the receive window: a sender without an address is listed by name, dates
+// without a zone, with a dotted time or without a time as written, a file named "Report
+// (final).pdf" under that name, and a GBK subject labelled gb2312 as written.
+TEST_F(MailReceiveTest, NamesDatesAndFileNamesAsWrittenReachTheWindow)
+{
+    MessageLog log;
+    const QByteArray pdf = "%PDF-1.4 final";
+    Put(u"1.name"_s, Crlf("From: Zhang San\nTo: box@pelto.test\nSubject: =?gb2312?B?" +
+                          QByteArray("\xC2\x93\xCF\xB5").toBase64() +
+                          "?=\nDate: 2026-12-15 10:00:00\nMIME-Version: 1.0\n"
+                          "Content-Type: multipart/mixed; boundary=B\n\n--B\nContent-Type: text/plain\n\nw1\n"
+                          "--B\nContent-Type: application/pdf\nContent-Disposition: attachment; "
+                          "filename=Report (final).pdf\nContent-Transfer-Encoding: base64\n\n" +
+                          pdf.toBase64() + "\n--B--\n"));
+    Put(u"2.dotted"_s, Crlf("From: li@pelto.test\nTo: box@pelto.test\nSubject: dotted\n"
+                            "Date: Tue, 15 Dec 2026 10.00.00 +0800\n\nw2\n"));
+    Put(u"3.day"_s, Crlf("From: li@pelto.test\nTo: box@pelto.test\nSubject: day\nDate: 15 Dec 2026\n\nw3\n"));
+    Receive();
+    ASSERT_EQ(m_receiver.mails.size(), 3u);
+    EXPECT_EQ(m_receiver.mailList->GetItemText(0, 2).toStdString(), "2026-12-15 10:00:00");
+    EXPECT_EQ(m_receiver.mailList->GetItemText(0, 3).toStdString(), "Zhang San");
+    EXPECT_EQ(m_receiver.mailList->GetItemText(0, 4).toStdString(), "聯系");
+    EXPECT_EQ(m_receiver.mailList->GetItemText(1, 2).toStdString(), "2026-12-15 10:00:00");
+    EXPECT_EQ(m_receiver.mailList->GetItemText(2, 2).toStdString(), "2026-12-15");
+
+    Show(0);
+    QFile file(m_receiver.PageFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = WithoutAddedBreaks(QString::fromUtf8(file.readAll()));
+    EXPECT_TRUE(page.contains(u"主题: 聯系 来源: Zhang San 附件: Report (final).pdf(1KB)"_s))
+        << page.toStdString();
     EXPECT_TRUE(log.Texts().isEmpty()) << log.Last().toStdString();
     m_receiver.hide();
 }

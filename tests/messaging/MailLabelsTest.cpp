@@ -10,6 +10,7 @@
 #include "platform/TextCodec.h"
 
 #include <QFile>
+#include <QStringEncoder>
 
 #include <cstdio>
 
@@ -52,8 +53,9 @@ Reading Read(const QByteArray& letter)
 
 const QString kQuotation = u"李经理您好，附件是本周报价单，请查收。如有疑问请随时联系我。"_s;
 
-// UTF-8 under a CJK label reads as UTF-8 where the label's own codec cannot read it without
-// replacing; what the label reads whole stays as it reads it (GBK's "谢谢" is UTF-8 too).
+// UTF-8 under a CJK label reads as UTF-8 where its characters are all of three bytes, or where the
+// label's Windows code page cannot read it without replacing; what the label reads whole stays as
+// it reads it where its UTF-8 reading holds characters of two bytes (GBK's "谢谢" is UTF-8 too).
 TEST(MailLabels, Utf8UnderACjkLabelReadsAsUtf8)
 {
     struct Case
@@ -68,7 +70,8 @@ TEST(MailLabels, Utf8UnderACjkLabelReadsAsUtf8)
         {"x-gbk", kQuotation},      {"gb18030", kQuotation},      {"big5", kQuotation},
         {"big5-hkscs", kQuotation}, {"euc-kr", korean},           {"ks_c_5601-1987", korean},
         {"shift_jis", japanese},    {"Shift-JIS", kQuotation},    {"euc-jp", japanese},
-        {"iso-2022-jp", japanese},  {"gb2312", u"Re: 报价 Q4"_s},
+        {"iso-2022-jp", japanese},  {"gb2312", u"Re: 报价 Q4"_s}, {"gbk", u"发票"_s},
+        {"gb2312", u"合同"_s},
     };
     for (const Case& c : cases) {
         const Reading read = Read(LabelledLetter(c.text.toUtf8(), c.label));
@@ -84,7 +87,6 @@ TEST(MailLabels, Utf8UnderACjkLabelReadsAsUtf8)
     } own[] = {
         {"gbk", ToGb18030(u"谢谢"_s), u"谢谢"_s},
         {"gb2312", ToGb18030(u"谢谢同志"_s), u"谢谢同志"_s},
-        {"gbk", u"发票"_s.toUtf8(), u"鍙戠エ"_s},
         {"gbk", ToGb18030(kQuotation), kQuotation},
     };
     for (const auto& c : own) {
@@ -178,6 +180,16 @@ const char16_t* const kEuropean[] = {
     u"Vi {önskar} er en god jul.",
 };
 
+// Latin-1 words whose two accented bytes end the word, before a blank or a stop, in texts whose
+// other accented letters are UTF-8: read as UTF-8, those bytes replaced, as Python reads them.
+const char16_t* const kEuropeanWordEnds[] = {
+    u"Sehr geehrte Frau Müller, anbei die Rechnung für März. {Grüß} Gott",
+    u"Die Torte für Jürgen ist sehr {süß}.",
+    u"Le dossier a été {créé} hier, merci.",
+    u"Die Prüfung der Firma {KÄÖ} ist erledigt.",
+    u"El señor {MUÑÚ} llegó ayer.",
+};
+
 // Chinese business texts in GBK, labelled UTF-8.
 const char16_t* const kGbk[] = {
     u"李经理您好，附件是本周报价单，请查收。",
@@ -200,6 +212,8 @@ const char16_t* const kGbk[] = {
     u"新年快乐，万事如意！",
     u"工资条 2026年11月",
     u"Re: 报价",
+    // a character alone after a Latin letter, beside Chinese words
+    u"PDF版 报价单已发送",
 };
 
 // Both directions, as bodies and as subjects: a European text labelled UTF-8 whose Latin-1 word's
@@ -210,6 +224,14 @@ TEST(MailLabels, StrayBytesAloneReadAsUtf8AndPairedOnesAsGbk)
     int europeanRight = 0;
     int europeanSubjects = 0;
     for (const char16_t* sentence : kEuropean) {
+        const European mixed = Mixed(QString::fromUtf16(sentence));
+        const Reading read = Read(LabelledLetter(mixed.bytes, "utf-8"));
+        europeanRight += read.body.trimmed() == mixed.text ? 1 : 0;
+        europeanSubjects += read.subject == mixed.text ? 1 : 0;
+        EXPECT_EQ(read.body.trimmed().toStdString(), mixed.text.toStdString());
+        EXPECT_EQ(read.subject.toStdString(), mixed.text.toStdString());
+    }
+    for (const char16_t* sentence : kEuropeanWordEnds) {
         const European mixed = Mixed(QString::fromUtf16(sentence));
         const Reading read = Read(LabelledLetter(mixed.bytes, "utf-8"));
         europeanRight += read.body.trimmed() == mixed.text ? 1 : 0;
@@ -231,8 +253,107 @@ TEST(MailLabels, StrayBytesAloneReadAsUtf8AndPairedOnesAsGbk)
     }
     std::printf("European texts with a Latin-1 word read right: %d of %zu bodies, %d subjects; GBK labelled "
                 "UTF-8: %d of %zu bodies, %d subjects\n",
-                europeanRight, std::size(kEuropean), europeanSubjects, gbkRight, 2 * std::size(kGbk),
-                gbkSubjects);
+                europeanRight, std::size(kEuropean) + std::size(kEuropeanWordEnds), europeanSubjects,
+                gbkRight, 2 * std::size(kGbk), gbkSubjects);
+}
+
+// Texts in the label's own charset, short ones among them, that its Windows code page reads whole:
+// read so, even where their bytes are UTF-8 too ("聯系" in GBK is UTF-8 for "ϵ").
+const struct
+{
+    const char* label;
+    const char* codec; // whose bytes
+    const char16_t* text;
+} kOwnTexts[] = {
+    {"gb2312", "GB18030", u"聯系"},
+    {"gb2312", "GB18030", u"貨號"},
+    {"gb2312", "GB18030", u"還"},
+    {"gb2312", "GB18030", u"請聯系我們"},
+    {"gb2312", "GB18030", u"谢谢"},
+    {"gb2312", "GB18030", u"报价单"},
+    {"gb2312", "GB18030", u"李经理您好，附件是本周报价单，请查收。"},
+    {"gb2312", "GB18030", u"Re: 报价 Q4"},
+    {"gbk", "GB18030", u"聯系"},
+    {"GB2312", "GB18030", u"貨號"},
+    {"big5", "Big5-HKSCS", u"聯系"},
+    {"big5", "Big5-HKSCS", u"請查收報價單"},
+    {"euc-kr", "windows-949", u"견적서"},
+    {"shift_jis", "Shift_JIS", u"見積書"},
+};
+
+QByteArray Encoded(const char* codec, const QString& text)
+{
+    QStringEncoder encoder(codec);
+    EXPECT_TRUE(encoder.isValid()) << codec;
+    return encoder.encode(text);
+}
+
+TEST(MailLabels, TextsTheLabelsCodePageReadsWholeStayItsOwn)
+{
+    for (const auto& c : kOwnTexts) {
+        const QString text = QString::fromUtf16(c.text);
+        const Reading read = Read(LabelledLetter(Encoded(c.codec, text), c.label));
+        EXPECT_EQ(read.body.trimmed().toStdString(), text.toStdString()) << c.label;
+        EXPECT_EQ(read.subject.toStdString(), text.toStdString()) << c.label;
+    }
+}
+
+// UTF-8 under a Chinese label whose last character a cut took, or that holds one stray byte (a
+// Latin-1 no-break space): read as UTF-8, that character or byte replaced.
+TEST(MailLabels, Utf8WithOneFlawUnderACjkLabelReadsAsUtf8)
+{
+    const QString replaced(QChar::ReplacementCharacter);
+    const QString greeting = u"李经理您好 附件是本周报价单 请查收"_s;
+    const struct
+    {
+        QByteArray label;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"gb2312", kQuotation.toUtf8().chopped(1), kQuotation.chopped(1) + replaced},
+        {"gb2312", kQuotation.toUtf8().chopped(2), kQuotation.chopped(1) + replaced},
+        {"big5", kQuotation.toUtf8().chopped(1), kQuotation.chopped(1) + replaced},
+        {"gbk", u"合同已签"_s.toUtf8().chopped(1), u"合同已"_s + replaced},
+        {"gb2312", greeting.toUtf8().replace(' ', '\xA0'), QString(greeting).replace(u' ', replaced)},
+        {"big5", greeting.toUtf8().replace(' ', '\xA0'), QString(greeting).replace(u' ', replaced)},
+        {"gb2312", u"报价单"_s.toUtf8().insert(3, '\xA0'), u"报"_s + replaced + u"价单"_s},
+    };
+    for (const auto& c : cases) {
+        // (the subject's words are cut in the middle, where no character is cut)
+        const Reading read = Read(LabelledLetter(c.bytes, c.label));
+        EXPECT_EQ(read.body.trimmed().toStdString(), c.text.toStdString()) << c.label.toStdString();
+        EXPECT_EQ(read.subject.toStdString(), c.text.toStdString()) << c.label.toStdString();
+    }
+}
+
+// Real GBK and Big5 texts, cut inside their last character or spoiled by a stray byte, are never
+// read as UTF-8: their characters before the flaw stay.
+TEST(MailLabels, SpoiledGbkAndBig5TextsNeverReadAsUtf8)
+{
+    int texts = 0;
+    for (const auto& c : kOwnTexts) {
+        if (std::string_view(c.codec) == "windows-949" || std::string_view(c.codec) == "Shift_JIS")
+            continue;
+        const QString text = QString::fromUtf16(c.text);
+        const QByteArray bytes = Encoded(c.codec, text);
+        const Reading cut = Read(LabelledLetter(bytes.chopped(1), c.label));
+        if (text.back().unicode() >= 0x80) {
+            EXPECT_EQ(cut.body.trimmed().toStdString(),
+                      QString(text.chopped(1) + QChar(QChar::ReplacementCharacter)).toStdString())
+                << c.label;
+        }
+        for (qsizetype at = 2; at < bytes.size(); at += 2) {
+            QByteArray spoiled = bytes;
+            spoiled.insert(at, '\xA0');
+            const Reading read = Read(LabelledLetter(spoiled, c.label));
+            for (const QString& shown : {read.body.trimmed(), read.subject}) {
+                EXPECT_NE(shown.toStdString(), QString::fromUtf8(spoiled).toStdString()) << c.label;
+                EXPECT_TRUE(shown.startsWith(text.first(1))) << c.label << ' ' << shown.toStdString();
+            }
+            ++texts;
+        }
+    }
+    EXPECT_GT(texts, 20);
 }
 
 } // namespace maillabels

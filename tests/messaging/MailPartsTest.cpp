@@ -340,7 +340,8 @@ TEST_F(MailPartsTest, TheReaderReadsTheHeaderFieldsItNeedsAsMailProgramsWriteThe
         {"Date: Fri, 01 Mar 2024 09:30:00 +0800 (CST)", at},
         {"Date: 1 Mar 24 01:30 GMT", at},
         {"Date: Thu, 29 Feb 2024 20:30:00 -0500", at},
-        {"Date: Fri Mar  1 01:30:00 2024", at},
+        // (without a zone: the wall time it writes)
+        {"Date: Fri Mar  1 01:30:00 2024", QDateTime(QDate(2024, 3, 1), QTime(1, 30))},
         {"Date: yesterday", QDateTime()},
     };
     for (const auto& [field, date] : dates)

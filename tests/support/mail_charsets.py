@@ -16,10 +16,11 @@ and GB18030 reads the characters the standard assigns since 2005 where Python's 
 private-use ones (MODERN). Bytes labelled UTF-8 that are not UTF-8 but read whole as GB18030 are
 GB18030 (a Chinese program that labels its own bytes so), unless they are UTF-8 cut at their end
 or spoiled here and there among Chinese characters, or their stray bytes stand alone (a Latin-1
-word in a European text: STRAY_ALONE). Bytes under a Chinese, Japanese or Korean label that are
-UTF-8 holding characters of several bytes, which the label's own codec (Big5 as code page 950,
-Shift_JIS as 932) does not read without replacing, are UTF-8 (a program that labels its UTF-8 with
-the user's code page). US-ASCII, labels nobody knows and codecs that
+word in a European text: STRAY_ALONE). Bytes under a Chinese, Japanese or Korean label are UTF-8 (a
+program that labels its UTF-8 with the user's code page) where their characters above ASCII are all
+of three bytes or more, or where the label's reading (its Windows code page and supersets) does not
+read them whole and they are UTF-8, whole or with a flaw (one character cut at the end, a few stray
+bytes). US-ASCII, labels nobody knows and codecs that
 name no charset (idna, punycode ...) are 8-bit text without a label: guessed, no reference here
 (GUESSED).
 
@@ -89,15 +90,79 @@ CJK = {"big5", "big5hkscs", "cp932", "cp949", "cp950", "euc_jis_2004", "euc_jisx
 OWN_CODEC = {"big5": "cp950", "shift_jis": "cp932"}
 
 
+def _utf8_reading(data):
+    """The UTF-8 reading of bytes as Python replaces them, and what tells UTF-8 with a flaw: the
+    number of U+FFFD, of places they stand at, of characters of three bytes or more and of two, the
+    bytes of the longest run replaced, whether the one replaced is a character cut at the end, and
+    whether the first character above ASCII is a replaced one."""
+    text = ""
+    replaced = places = longest = run = 0
+    cut_at_end = spoiled_first = False
+    at = 0
+    while at < len(data):
+        try:
+            good = data[at:].decode("utf-8")
+            end = len(data)
+        except UnicodeDecodeError as error:
+            good = data[at:at + error.start].decode("utf-8")
+            end = at + error.end
+            cut_at_end = error.reason == "unexpected end of data" and replaced == 0
+        if good:
+            run = 0
+        if not any(ord(c) >= 0x80 for c in text + good) and end <= len(data) and \
+                at + len(good.encode("utf-8")) < len(data):
+            spoiled_first = True
+        text += good
+        if end == len(data) and at + len(good.encode("utf-8")) == len(data):
+            break
+        places += 0 if text.endswith("\ufffd") else 1
+        text += "\ufffd"
+        replaced += 1
+        run += end - (at + len(good.encode("utf-8")))
+        longest = max(longest, run)
+        at = end
+    return {"text": text, "replaced": replaced, "places": places, "longest": longest,
+            "long": sum(1 for c in text if ord(c) >= 0x800 and c != "\ufffd"), "two": sum(1 for c in text if 0x80 <= ord(c) < 0x800),
+            "cut": cut_at_end and replaced == 1, "spoiled_first": spoiled_first}
+
+
+def _utf8_with_a_flaw(r):
+    """UTF-8 with a flaw, not a text of a CJK code page: more characters of three bytes than of two,
+    its first character above ASCII read, and one character cut at the end replaced, or a few
+    stray bytes (runs of three at most, one for every two characters of three bytes)."""
+    if r["spoiled_first"] or r["two"] >= r["long"]:
+        return False
+    return r["cut"] or (r["long"] >= 2 and r["places"] * 2 <= r["long"] and r["longest"] <= 3)
+
+
 def _utf8_under_cjk_label(data, codec):
-    """Whether bytes under a CJK label read as UTF-8."""
+    """The UTF-8 reading of bytes under a CJK label that read as UTF-8, else None: UTF-8 whose
+    characters above ASCII are all of three bytes or more, or bytes the label's reading (its Windows
+    code page and supersets) does not read whole that are UTF-8, whole or with a flaw."""
     if codec not in CJK or not any(b >= 0x80 for b in data):
-        return False
+        return None
+    first = next(at for at, b in enumerate(data) if b >= 0x80)
     try:
-        data.decode("utf-8")
-    except UnicodeDecodeError:
-        return False
-    return "\ufffd" in data.decode(OWN_CODEC.get(codec, codec), "replace")
+        data[first:first + 4].decode("utf-8", "strict")
+        first_ok = True
+    except UnicodeDecodeError as error:
+        first_ok = error.start > 0
+    if not first_ok:
+        return None
+    r = _utf8_reading(data)
+    if r["replaced"] == 0 and r["two"] == 0:
+        return r["text"]
+    codec_name = _reading(codec)
+    _Handler.replaced = 0
+    _Handler.iso2022 = (codec_name, codecs.getincrementaldecoder(codec_name)().getstate()[1]) \
+        if codec_name.startswith("iso2022") else None
+    try:
+        data.decode(codec_name, "mail-superset")
+    except Exception:
+        return None
+    if _Handler.replaced == 0:
+        return None
+    return r["text"] if r["replaced"] == 0 or _utf8_with_a_flaw(r) else None
 
 
 def _stray_alone(data):
@@ -105,18 +170,24 @@ def _stray_alone(data):
     and those of two between ASCII letters stand alone; a text whose runs that stand alone are not
     fewer than those that pair (as GBK characters do) is UTF-8 with a Latin-1 word or two."""
     import re
-    alone = paired = 0
+    alone = paired = ending = 0
+    elsewhere = False
     for run in re.finditer(rb"[\x80-\xff]+", data):
         try:
             run.group().decode("utf-8")
+            elsewhere = True
             continue
         except UnicodeDecodeError:
             pass
         letter = lambda at: 0 <= at < len(data) and chr(data[at]).isascii() and chr(data[at]).isalpha()
+        word_end = lambda at: at >= len(data) or not (letter(at) or chr(data[at]).isdigit())
         if len(run.group()) == 1 or (len(run.group()) == 2 and letter(run.start() - 1) and letter(run.end())):
             alone += 1
         else:
             paired += 1
+            ending += 1 if len(run.group()) == 2 and letter(run.start() - 1) and word_end(run.end()) else 0
+    if elsewhere:
+        alone, paired = alone + ending, paired - ending
     return alone >= paired
 
 
@@ -276,8 +347,9 @@ def decode(data, label):
         return None
     if codec in ("utf_8", "utf_8_sig"):
         return _utf8_or_gb18030(data, codec)
-    if _utf8_under_cjk_label(data, codec):
-        return data.decode("utf-8"), 0
+    utf8 = _utf8_under_cjk_label(data, codec)
+    if utf8 is not None:
+        return utf8, utf8.count("\ufffd")
     codec_name = _reading(codec)
     _Handler.replaced = 0
     _Handler.iso2022 = (codec_name, codecs.getincrementaldecoder(codec_name)().getstate()[1]) \
@@ -295,7 +367,8 @@ def decode_words(pieces, label):
     codec = codec_of(label)
     if codec is None or codec in GUESSED:
         return None
-    if codec.startswith("utf_") or len(pieces) == 1 or _utf8_under_cjk_label(b"".join(pieces), codec):
+    if codec.startswith("utf_") or len(pieces) == 1 or \
+            _utf8_under_cjk_label(b"".join(pieces), codec) is not None:
         # (a spoiled byte shifts no character of theirs)
         return decode(b"".join(pieces), label)[0]
     try:

@@ -51,8 +51,11 @@ MailboxListing ReadMailboxList(const MailAccountInfo& account, const MailTransfe
         }
         const ParsedMail parsed = ParseMailMessage(header);
         ReceivedMailInfo info;
+        // (a date without a time is listed as its day alone)
         if (parsed.date.isValid())
-            info.time = parsed.date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            info.time = parsed.dayOnly
+                            ? parsed.date.toString(QStringLiteral("yyyy-MM-dd"))
+                            : parsed.date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         info.sender = parsed.from;
         info.subject = parsed.subject;
         info.number = ++number;

@@ -17,7 +17,7 @@
 struct ReceivedMailInfo
 {
     int readFlag = 0;
-    QString time;   // "%Y-%m-%d %H:%M:%S", empty when the message has no date
+    QString time;   // "%Y-%m-%d %H:%M:%S", "%Y-%m-%d" for a date without a time, empty for none
     QString sender; // the sender's address
     QString subject;
     int number = 0;  // its place in the list, from 1

@@ -66,8 +66,11 @@ struct MailPart
 struct ParsedMail
 {
     QString subject;
-    QString from; // the sender's address
+    QString from; // the sender's address, or the name it gives where it gives no address
+    // Its date: with a zone the instant it names, without one the wall time it writes (in local
+    // time); a date without a time is its day at midnight, `dayOnly`.
     QDateTime date;
+    bool dayOnly = false;
     // Every part in the letter's order. Which of them the page of the letter shows and which it
     // lists is the page's to decide (messaging/mail/MailPage.h): it alone reads the HTML.
     std::vector<MailPart> parts;

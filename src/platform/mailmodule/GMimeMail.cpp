@@ -405,7 +405,9 @@ ParsedMail GMimeParseMessage(const QByteArray& raw)
     const CLetterHeader& header = structure.entities.front().header;
     mail.subject = SubjectOf(header);
     mail.from = SenderAddressOf(header);
-    mail.date = DateOf(header);
+    const LetterDay day = DateOf(header);
+    mail.date = day.date;
+    mail.dayOnly = day.dayOnly;
     CMailWalk(&mail, raw, structure).Read();
     if (structure.unplaced)
         ShowRawLetter(&mail, raw);

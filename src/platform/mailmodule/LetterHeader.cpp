@@ -98,8 +98,8 @@ struct Item
 // policy): "name = value" is name and value; a quoted value ends at its closing quote ("\x" reads
 // x; without its closing quote it runs to the value's end), and what follows it up to the next
 // ";" belongs to no parameter. An unquoted value runs to the next ";", as the programs that write
-// one with "=" or a blank in it mean it, but for another parameter or a comment after a blank,
-// written without the ";" before it.
+// one with "=" or a blank in it mean it, but for another parameter after a blank, written without
+// the ";" before it, or a comment after a blank that ends it (CommentEndsUnquotedValue).
 std::vector<Item> Items(QByteArrayView value)
 {
     std::vector<Item> items;
@@ -132,7 +132,7 @@ std::vector<Item> Items(QByteArrayView value)
                     qsizetype next = i;
                     while (next < n && IsBlank(value[next]))
                         ++next;
-                    if (next < n && (value[next] == '(' || BeginsParameter(value, next)))
+                    if (next < n && (CommentEndsUnquotedValue(value, next) || BeginsParameter(value, next)))
                         break;
                     i = next;
                 }
@@ -431,6 +431,33 @@ QByteArray FirstAddress(QByteArrayView list)
     return angled ? QByteArray() : mailbox.Address();
 }
 
+// The name of the first mailbox of an address list that gives one, outside angle brackets (a
+// group's name left out): its words and quoted strings, a blank between those written apart.
+QByteArray FirstName(QByteArrayView list)
+{
+    const QByteArray unfolded = Unfolded(list);
+    CAddressTokens reader(unfolded);
+    QByteArray name;
+    bool inAngle = false;
+    AddressToken token;
+    while (reader.Next(&token)) {
+        if (inAngle) {
+            inAngle = !token.Is('>');
+        } else if (token.Is('<')) {
+            inAngle = true;
+        } else if (token.Is(',') || token.Is(';') || token.Is(':')) {
+            if (!token.Is(':') && !name.isEmpty())
+                return name;
+            name.resize(0);
+        } else if (token.kind != AddressToken::Kind::Special || token.Is('.')) {
+            if (token.spaced && !name.isEmpty())
+                name += ' ';
+            name += token.text;
+        }
+    }
+    return name;
+}
+
 } // namespace
 
 bool IsMailboxLine(QByteArrayView line)
@@ -604,6 +631,10 @@ QString SenderAddressOf(const CLetterHeader& header)
     if (!value)
         return {};
     const QByteArray address = FirstAddress(*value);
+    if (address.isEmpty()) {
+        // a sender that gives a name alone ("Zhang San", a letter cut inside it): that name
+        return HeaderWordsText(FirstName(*value)).simplified();
+    }
     if (!address.contains("=?"))
         return QString::fromUtf8(address);
     // a sender written whole in encoded words ("张三 <zhang@x.cn>" in one word): its address is
@@ -612,7 +643,7 @@ QString SenderAddressOf(const CLetterHeader& header)
     return QString::fromUtf8(again.isEmpty() ? address : again);
 }
 
-QDateTime DateOf(const CLetterHeader& header)
+LetterDay DateOf(const CLetterHeader& header)
 {
     const std::optional<QByteArrayView> value = header.Value("Date");
     if (!value)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/mailmodule/LetterDate.h"
 #include <QByteArray>
 #include <QByteArrayView>
+
 #include <QDateTime>
 #include <QString>
 
@@ -78,8 +80,9 @@ enum class TransferEncoding
 TransferEncoding TransferEncodingOf(const CLetterHeader& header);
 
 // Of the letter's own header: its subject (decoded, on one line), the address of its first sender
-// as Python reads addresses ("zhang@x.cn"; empty when it names none, or only a name), its date
-// (invalid when it has none that reads; one written as numbers, "2026-12-07 09:30:00", reads too).
+// as Python reads addresses ("zhang@x.cn"), or where it gives none the name of its first sender
+// ("Zhang San"; empty when it names none), its date (LetterDate.h; invalid when it has none that
+// reads).
 QString SubjectOf(const CLetterHeader& header);
 QString SenderAddressOf(const CLetterHeader& header);
-QDateTime DateOf(const CLetterHeader& header);
+LetterDay DateOf(const CLetterHeader& header);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -136,7 +137,10 @@ struct Utf8Reading
     qsizetype replaced = 0;
     bool cutAtEnd = false;        // the one sequence replaced is a character the bytes end inside
     qsizetype longCharacters = 0; // those of three bytes or more
+    qsizetype twoByteCharacters = 0;
     qsizetype spoiledPlaces = 0;  // runs of U+FFFD
+    qsizetype longestSpoiled = 0; // the bytes of the longest of them
+    bool spoiledFirst = false;    // its first character above ASCII is a U+FFFD
 };
 
 // Whether the bytes are ASCII alone, told eight at a time.
@@ -184,20 +188,30 @@ Utf8Reading ReadUtf8(QByteArrayView bytes)
     const charsetcodecs::CCodec* utf8 = charsetcodecs::CodecNamed("utf_8");
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
     qsizetype at = 0;
+    qsizetype spoiledBytes = 0; // of the run of U+FFFD being read
+    bool beyondAscii = false;
     while (at < bytes.size()) {
         const charsetcodecs::Read read = utf8->One(p + at, size_t(bytes.size() - at));
         if (read.length > 0) {
             reading.text.append(QChar::fromUcs4(read.first));
             at += read.length;
             reading.longCharacters += read.length > 2 ? 1 : 0;
+            reading.twoByteCharacters += read.length == 2 ? 1 : 0;
+            beyondAscii = beyondAscii || read.length > 1;
+            spoiledBytes = 0;
             continue;
         }
-        if (!reading.text.endsWith(QChar(QChar::ReplacementCharacter)))
+        if (spoiledBytes == 0)
             ++reading.spoiledPlaces;
+        reading.spoiledFirst = reading.spoiledFirst || !beyondAscii;
+        beyondAscii = true;
         reading.text.append(QChar(QChar::ReplacementCharacter));
         ++reading.replaced;
         // (a sequence the bytes end inside runs to their end)
-        at = read.length < 0 ? at - read.length : bytes.size();
+        const qsizetype next = read.length < 0 ? at - read.length : bytes.size();
+        spoiledBytes += next - at;
+        reading.longestSpoiled = std::max(reading.longestSpoiled, spoiledBytes);
+        at = next;
         reading.cutAtEnd = read.length == 0 && reading.replaced == 1;
     }
     return reading;
@@ -212,8 +226,10 @@ QString TextOf(const std::u16string& text)
 // Whether a stray byte of a UTF-8 text (one it does not read) is more likely a Latin-1 letter than
 // a half of a GBK character: of the runs of bytes above 0x7F that are no UTF-8 of their own, those
 // of one byte, and those of two between ASCII letters ("M\xFCller", "a\xE7\xF5es"), stand alone;
-// the longer ones pair as Chinese characters do. A text whose runs that stand alone are not fewer
-// than those that pair is a Latin-1 word or two in UTF-8.
+// the longer ones pair as Chinese characters do. Two that end a word after an ASCII letter, before
+// a blank, a stop or the end ("Gr\xFC\xDF Gott", "cr\xE9\xE9."), stand alone too where the text
+// holds UTF-8 of several bytes elsewhere (its other accented letters). A text whose runs that stand
+// alone are not fewer than those that pair is a Latin-1 word or two in UTF-8.
 bool StrayBytesStandAlone(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const uchar*>(bytes.data());
@@ -221,8 +237,13 @@ bool StrayBytesStandAlone(QByteArrayView bytes)
     const auto letter = [&](qsizetype at) {
         return at >= 0 && at < n && ((p[at] | 0x20) >= 'a' && (p[at] | 0x20) <= 'z');
     };
+    const auto wordEnd = [&](qsizetype at) {
+        return at >= n || !(letter(at) || (p[at] >= '0' && p[at] <= '9'));
+    };
     qsizetype alone = 0;
     qsizetype paired = 0;
+    qsizetype endingWords = 0; // of those that pair, those of two that end a word
+    bool utf8Elsewhere = false;
     for (qsizetype at = 0; at < n;) {
         if (p[at] < 0x80) {
             ++at;
@@ -232,12 +253,20 @@ bool StrayBytesStandAlone(QByteArrayView bytes)
         while (at < n && p[at] >= 0x80)
             ++at;
         const QByteArrayView run = bytes.sliced(begin, at - begin);
-        if (run.isValidUtf8())
+        if (run.isValidUtf8()) {
+            utf8Elsewhere = true;
             continue;
-        if (run.size() == 1 || (run.size() == 2 && letter(begin - 1) && letter(at)))
+        }
+        if (run.size() == 1 || (run.size() == 2 && letter(begin - 1) && letter(at))) {
             ++alone;
-        else
+        } else {
             ++paired;
+            endingWords += run.size() == 2 && letter(begin - 1) && wordEnd(at) ? 1 : 0;
+        }
+    }
+    if (utf8Elsewhere) {
+        alone += endingWords;
+        paired -= endingWords;
     }
     return alone >= paired;
 }
@@ -291,35 +320,72 @@ bool IsCjkCodec(std::string_view codec)
     return std::find(std::begin(kCjk), std::end(kCjk), codec) != std::end(kCjk);
 }
 
-// Whether bytes under a Chinese, Japanese or Korean label are UTF-8 (a program that labels its
-// UTF-8 with the user's code page): UTF-8 holding characters of several bytes, which the label's
-// own codec (code page 950 for Big5, 932 for Shift_JIS) does not read without replacing. Bytes the
-// label reads whole stay its own.
-bool Utf8UnderCjkLabel(QByteArrayView bytes, const char* codec)
+// Whether the first character above ASCII of bytes reads as UTF-8 (a GBK, Big5 or Shift_JIS text
+// begins with a byte UTF-8 reads only inside a character, in nearly every case).
+bool FirstCharacterIsUtf8(QByteArrayView bytes)
 {
-    if (std::none_of(bytes.begin(), bytes.end(), [](char c) { return uchar(c) >= 0x80; }) ||
-        !bytes.isValidUtf8())
-        return false;
-    const char* own[] = {codec};
-    std::unique_ptr<CCharsetDecoder> decoder = NewCharsetDecoder(own);
-    for (const MailReading& reading : kReadings) {
-        if (!decoder && std::string_view(reading.codec) == codec) {
-            own[0] = reading.codecs[0];
-            decoder = NewCharsetDecoder(own);
-        }
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        if (p[at] >= 0x80)
+            return charsetcodecs::CodecNamed("utf_8")->One(p + at, size_t(bytes.size() - at)).length > 1;
     }
-    if (!decoder)
+    return false;
+}
+
+// Whether a UTF-8 reading with bytes it replaces is UTF-8 with a flaw, not a text of a Chinese,
+// Japanese or Korean code page: it holds characters of three bytes (those scripts in UTF-8), more
+// than of two (which such a code page's pairs read as in UTF-8), its first character is no byte it
+// replaces, and what it replaces is one character the bytes end inside (a cut), or a few stray bytes
+// (runs of three at most, one for every two characters of three bytes).
+bool Utf8WithAFlaw(const Utf8Reading& utf8)
+{
+    if (utf8.spoiledFirst || utf8.twoByteCharacters >= utf8.longCharacters)
         return false;
+    if (utf8.cutAtEnd)
+        return true;
+    return utf8.longCharacters >= 2 && utf8.spoiledPlaces * 2 <= utf8.longCharacters &&
+           utf8.longestSpoiled <= 3;
+}
+
+// Whether UTF-8 bytes hold a character of two bytes (Greek, Cyrillic, Arabic, a Latin letter with
+// a mark: what the pairs of a Chinese, Japanese or Korean code page read as, where they are UTF-8).
+bool HoldsTwoByteCharacter(QByteArrayView utf8)
+{
+    return std::any_of(utf8.begin(), utf8.end(), [](char c) { return (uchar(c) & 0xE0) == 0xC0; });
+}
+
+// The text of bytes under a Chinese, Japanese or Korean label that are UTF-8 (a program that labels
+// its UTF-8 with the user's code page): UTF-8 whose characters above ASCII are all of three bytes
+// or more (those scripts in UTF-8; the label's pairs read as UTF-8 give characters of two bytes
+// nearly always), or else bytes that the label's Windows code page and the supersets read with it
+// (GBK and GB18030 for GB2312, Big5-HKSCS for Big5, code page 949 for EUC-KR, 932 for Shift_JIS and
+// EUC-JP) do not read whole and that read as UTF-8, whole or with a flaw (Utf8WithAFlaw). Nothing
+// for bytes that are the label's own.
+std::optional<QString> Utf8UnderCjkLabel(QByteArrayView bytes, const char* codec)
+{
+    if (IsAscii(bytes) || !FirstCharacterIsUtf8(bytes))
+        return std::nullopt;
+    const bool valid = bytes.isValidUtf8();
+    if (valid && !HoldsTwoByteCharacter(bytes))
+        return ReadUtf8(bytes).text;
+    std::unique_ptr<CCharsetDecoder> decoder = DecoderOf(codec);
+    if (!decoder)
+        return std::nullopt;
     // read in pieces up to the first byte it replaces
     constexpr qsizetype kPiece = 64 * 1024;
     std::u16string text;
-    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+    bool whole = true;
+    for (qsizetype at = 0; at < bytes.size() && whole; at += kPiece) {
         text.clear();
         const qsizetype size = std::min(kPiece, bytes.size() - at);
-        if (decoder->Decode(bytes.sliced(at, size), at + size == bytes.size(), &text) > 0)
-            return true;
+        whole = decoder->Decode(bytes.sliced(at, size), at + size == bytes.size(), &text) == 0;
     }
-    return false;
+    if (whole)
+        return std::nullopt;
+    Utf8Reading utf8 = ReadUtf8(bytes);
+    if (!valid && !Utf8WithAFlaw(utf8))
+        return std::nullopt;
+    return std::move(utf8.text);
 }
 
 } // namespace
@@ -376,8 +442,10 @@ QString CCharsetRun::Text()
 
 QString CCharsetRun::Read(QByteArrayView bytes, bool added)
 {
-    if (m_cjk && Utf8UnderCjkLabel(bytes, m_cjk))
-        return ReadUtf8(bytes).text;
+    if (m_cjk) {
+        if (std::optional<QString> utf8 = Utf8UnderCjkLabel(bytes, m_cjk))
+            return *std::move(utf8);
+    }
     if (m_way == Way::Codec || m_way == Way::Whole) {
         // (the words added are read already)
         m_decoder->Decode(m_way == Way::Codec && added ? QByteArrayView() : bytes, true, &m_text);

@@ -174,10 +174,19 @@ struct Parameter
     QByteArray value;
 };
 
+// Whether `value` at `at` begins another parameter, "name=".
+bool BeginsParameterAt(QByteArrayView value, qsizetype at)
+{
+    qsizetype name = at;
+    while (name < value.size() && !IsBlank(value[name]) && !QByteArrayView("=;\"()").contains(value[name]))
+        ++name;
+    return name > at && name < value.size() && value[name] == '=';
+}
+
 // Where an unquoted value written from `begin` up to the ';' at `end` ends: at a blank that
-// another parameter ("name=") or a comment follows, written without the ';' before it, as
-// Python's email package reads it; else at `end` (a blank or "=" inside it stays, as the programs
-// that write one mean it).
+// another parameter ("name=") or a comment that ends it (CommentEndsUnquotedValue) follows,
+// written without the ';' before it, as Python's email package reads it; else at `end` (a blank,
+// "=" or "(…)" inside it stays, as the programs that write one mean it).
 qsizetype UnquotedEnd(const QByteArray& value, qsizetype begin, qsizetype end)
 {
     for (qsizetype i = begin; i < end; ++i) {
@@ -189,7 +198,9 @@ qsizetype UnquotedEnd(const QByteArray& value, qsizetype begin, qsizetype end)
         qsizetype name = next;
         while (name < end && !IsBlank(value[name]) && !QByteArrayView("=\"()").contains(value[name]))
             ++name;
-        if (next < end && (value[next] == '(' || (name > next && name < end && value[name] == '=')))
+        if (next < end &&
+            ((value[next] == '(' && CommentEndsUnquotedValue(QByteArrayView(value).first(end), next)) ||
+             (name > next && name < end && value[name] == '=')))
             return i;
         i = next - 1;
     }
@@ -265,6 +276,27 @@ QString HeaderWordsText(QByteArrayView raw)
     while (end > begin && text[end - 1] == QLatin1Char(' '))
         --end;
     return text.sliced(begin, end - begin);
+}
+
+bool CommentEndsUnquotedValue(QByteArrayView value, qsizetype at)
+{
+    if (at >= value.size() || value[at] != '(')
+        return false;
+    int depth = 0;
+    for (; at < value.size(); ++at) {
+        const char c = value[at];
+        if (c == '\\')
+            ++at;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth == 0)
+            break;
+    }
+    for (++at; at < value.size() && value[at] != ';'; ++at) {
+        if (!IsBlank(value[at]) && value[at] != '\r' && value[at] != '\n')
+            return IsBlank(value[at - 1]) && BeginsParameterAt(value, at);
+    }
+    return true;
 }
 
 std::optional<QString> HeaderParameter(QByteArrayView raw, QByteArrayView name)

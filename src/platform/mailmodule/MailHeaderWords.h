@@ -25,6 +25,12 @@ QString HeaderWordsText(QByteArrayView raw);
 // Nothing when the value does not carry it.
 std::optional<QString> HeaderParameter(QByteArrayView raw, QByteArrayView name);
 
+// Whether a comment "(…)" at `at` of a parameter's unfolded value, after a blank, ends an unquoted
+// value: only where nothing but blanks follows its ")" up to the next ";", the value's end, or
+// another parameter ("name=") written without its ";" ("a.pdf (scanned)"). One with more after it
+// is a piece of the value ("Report (final).pdf", as Windows names a copy "x (2).ext").
+bool CommentEndsUnquotedValue(QByteArrayView value, qsizetype at);
+
 // The same, read from a letter's header.
 QString LetterSubject(GMimeMessage* message);
 // The address of its first sender ("zhang@x.cn"), empty when it names none.
