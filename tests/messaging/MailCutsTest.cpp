@@ -6,6 +6,7 @@
 
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
+#include "support/PictureFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -81,6 +82,16 @@ QByteArray Uuencoded(const QByteArray& data, const QByteArray& name)
     return out + "`\nend\n";
 }
 
+// A file that is its own: a text of lines with CRLF ends, as a program wrote it.
+QByteArray TextFile(qsizetype size)
+{
+    QByteArray text;
+    for (int n = 1; text.size() < size; ++n)
+        text += "line " + QByteArray::number(n) + " of the price list, w" + QByteArray::number(n) + "\r\n";
+    text.truncate(size - 2);
+    return text + "\r\n";
+}
+
 QString ShownText(const ParsedMail& mail)
 {
     QString text;
@@ -121,17 +132,6 @@ protected:
         QTextDocument page;
         page.setHtml(QString::fromUtf8(file.readAll()));
         return page.toPlainText().section(u'\n', 0, 0);
-    }
-
-    // A file that is its own: a text of lines with CRLF ends, as a program wrote it.
-    static QByteArray TextFile(qsizetype size)
-    {
-        QByteArray text;
-        for (int n = 1; text.size() < size; ++n)
-            text +=
-                "line " + QByteArray::number(n) + " of the price list, w" + QByteArray::number(n) + "\r\n";
-        text.truncate(size - 2);
-        return text + "\r\n";
     }
 
     const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
@@ -186,7 +186,6 @@ TEST_F(MailCutsTest, TheBase64ThatTheLettersEndEndsIsJudgedByItsOwnLines)
         QByteArray data;  // the file's bytes, or what they begin with when it is cut or a footer's
                           // letters follow them
         bool cut;
-        bool exact = true;
     };
     const Case cases[] = {
         {"a 15-byte file in one unpadded line of 20 letters", Base64Lines(small), small, false},
@@ -195,8 +194,7 @@ TEST_F(MailCutsTest, TheBase64ThatTheLettersEndEndsIsJudgedByItsOwnLines)
         {"a padded last line and a list's footer", Base64Lines(padded) + footer, padded, false},
         {"a padded last line and a footer without a line end", Base64Lines(padded) + footer.chopped(1),
          padded, false},
-        {"a last line shorter than the one before, and a footer", Base64Lines(pdf) + footer, pdf, false,
-         false},
+        {"a last line shorter than the one before, and a footer", Base64Lines(pdf) + footer, pdf, false},
         {"a last line shorter than the one before, no line end", Base64Lines(pdf).chopped(1), pdf, false},
         {"cut inside a group", Base64Lines(pdf).left(2001), pdf.left(1400), true},
         {"cut inside a group, a line end added by the server", Base64Lines(pdf).left(77 * 2 + 30) + "\n",
@@ -213,7 +211,7 @@ TEST_F(MailCutsTest, TheBase64ThatTheLettersEndEndsIsJudgedByItsOwnLines)
         ASSERT_EQ(mail.parts.size(), 2u);
         EXPECT_EQ(mail.parts[1].cut, c.cut);
         EXPECT_TRUE(mail.parts[1].data.startsWith(c.data));
-        if (!c.cut && c.exact) {
+        if (!c.cut) {
             EXPECT_EQ(mail.parts[1].data, c.data);
         }
         std::vector<MailPart> listed;
@@ -238,7 +236,18 @@ TEST_F(MailCutsTest, ALetterOfOneBase64TextIsJudgedUpToItsPadding)
         QByteArray letter;
         bool cut;
     };
+    // unpadded, its last line short: a word after it is a trailer's
+    const QByteArray unpadded =
+        u"<html><body><p>报价单第四季度 w2</p><p>李经理您好, 附件是本周的报价单, 请查收。</p></body></html>\n"_s
+            .toUtf8();
+    ASSERT_EQ(unpadded.size() % 3, 0);
+    const QByteArray unpaddedHead =
+        Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n\n" + Base64Lines(unpadded);
     const Case cases[] = {
+        {"a one-word footer", unpaddedHead + "Unsubscribe\n", false},
+        {"a one-word footer without a line end", unpaddedHead + "Disclaimer", false},
+        {"a one-word footer after a blank line", unpaddedHead + "\nConfidential\n", false},
+        {"a list's footer after unpadded letters", unpaddedHead + "\n-- \nSales mailing list\n", false},
         {"a list's footer",
          head + Base64Lines(html) + "\n-- \nSales mailing list\nhttps://lists.pelto.test/\n", false},
         {"a scanner's line", head + Base64Lines(html) + "Scanned by MailGuard: clean\n", false},
@@ -255,6 +264,273 @@ TEST_F(MailCutsTest, ALetterOfOneBase64TextIsJudgedUpToItsPadding)
         if (!c.cut) {
             EXPECT_TRUE(ShownText(mail).contains(u"报价单第四季度 w2"_s));
         }
+    }
+}
+
+// A trailer after a file's base64 (a list's footer, one word) holds none of its bytes and says
+// nothing of its end, with the multipart's closing line after it or without: PHP writes a last file
+// without one, and an unpadded file's last line is short. The lines of base64 letters are the
+// file's, down to a last short line, and so are those a program wrote in chunks and a line a
+// server spoiled among them.
+TEST_F(MailCutsTest, ATrailerAfterTheBase64AddsNoByteOfTheFile)
+{
+    const QByteArray prices = TextFile(300); // 400 letters: five full lines and one of 20
+    const QByteArray footer = "\n_______________________________________________\n"
+                              "Sales mailing list\nSales@lists.pelto.test\nhttps://lists.pelto.test/sales\n";
+    // lines of 64 letters, as some programs write them
+    QByteArray narrow;
+    for (qsizetype at = 0; at < prices.toBase64().size(); at += 64)
+        narrow += prices.toBase64().mid(at, 64) + "\n";
+    QByteArray spoiled = Base64Lines(prices);
+    spoiled.insert(100, '!');
+    struct Case
+    {
+        const char* shape;
+        QByteArray lines;
+        bool cut = false;
+    };
+    const Case cases[] = {
+        {"a list's footer", Base64Lines(prices) + footer},
+        {"a list's footer without a line end", Base64Lines(prices) + footer.chopped(1)},
+        {"one word", Base64Lines(prices) + "Unsubscribe\n"},
+        {"one word after a blank line", Base64Lines(prices) + "\nDisclaimer\n"},
+        {"lines of 64 letters and a footer", narrow + footer},
+        {"base64 written in two chunks", Base64Lines(prices.left(150)) + Base64Lines(prices.mid(150))},
+        {"base64 written in two chunks and a footer",
+         Base64Lines(prices.left(150)) + Base64Lines(prices.mid(150)) + footer},
+        {"a stray byte inside a line", spoiled},
+    };
+    const QByteArray head = "--B\nContent-Type: application/octet-stream; name=prices.csv\n"
+                            "Content-Disposition: attachment; filename=prices.csv\n"
+                            "Content-Transfer-Encoding: base64\n\n";
+    for (const Case& c : cases) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(std::string(c.shape) + (closed ? ", closed" : ", no closing line"));
+            const ParsedMail mail =
+                ParseMailMessage(Crlf(mixed + "\n" + text + head + c.lines + (closed ? "--B--\n" : "")));
+            EXPECT_FALSE(IsRaw(mail));
+            ASSERT_EQ(mail.parts.size(), 2u);
+            EXPECT_EQ(mail.parts[1].data.size(), prices.size());
+            EXPECT_EQ(mail.parts[1].data, prices);
+            EXPECT_FALSE(mail.parts[1].cut);
+            std::vector<MailPart> listed;
+            EXPECT_TRUE(Listing(mail, &listed).endsWith(u"prices.csv(1KB)"_s))
+                << Listing(mail, &listed).toStdString();
+        }
+    }
+}
+
+namespace {
+
+// A ZIP archive of stored (uncompressed) files, as an Office file is a ZIP of its parts.
+QByteArray StoredZip(const std::vector<std::pair<QByteArray, QByteArray>>& files,
+                     const QByteArray& comment = {})
+{
+    QByteArray out;
+    QByteArray directory;
+    for (const auto& [name, data] : files) {
+        const quint32 crc =
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(data.constData()), uInt(data.size())));
+        const quint32 offset = quint32(out.size());
+        out += QByteArray("PK\x03\x04\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00", 14);
+        picture_files::AppendLe32(&out, crc);
+        picture_files::AppendLe32(&out, quint32(data.size()));
+        picture_files::AppendLe32(&out, quint32(data.size()));
+        picture_files::AppendLe16(&out, quint32(name.size()));
+        picture_files::AppendLe16(&out, 0);
+        out += name + data;
+        directory += QByteArray("PK\x01\x02\x14\x00\x14\x00\x00\x00\x00\x00\x00\x00\x00\x00", 16);
+        picture_files::AppendLe32(&directory, crc);
+        picture_files::AppendLe32(&directory, quint32(data.size()));
+        picture_files::AppendLe32(&directory, quint32(data.size()));
+        picture_files::AppendLe16(&directory, quint32(name.size()));
+        directory += QByteArray(12, '\0');
+        picture_files::AppendLe32(&directory, offset);
+        directory += name;
+    }
+    const quint32 at = quint32(out.size());
+    out += directory;
+    out += QByteArray("PK\x05\x06\x00\x00\x00\x00", 8);
+    picture_files::AppendLe16(&out, quint32(files.size()));
+    picture_files::AppendLe16(&out, quint32(files.size()));
+    picture_files::AppendLe32(&out, quint32(directory.size()));
+    picture_files::AppendLe32(&out, at);
+    picture_files::AppendLe16(&out, quint32(comment.size()));
+    return out + comment;
+}
+
+// A GIF of 16 x 16 pixels with a palette of 128 colours, its codes 8 bits wide, a comment before it.
+QByteArray SmallGif()
+{
+    QByteArray out("GIF89a\x10\x00\x10\x00\xe6\x00\x00", 13);
+    out += picture_files::Pattern(128 * 3);
+    out += QByteArray("\x21\xfe\x0bSales offer\x00", 15);
+    QByteArray codes;
+    const QByteArray pixels = picture_files::Pattern(16 * 16);
+    for (qsizetype i = 0; i < pixels.size(); ++i) {
+        if (i % 126 == 0)
+            codes += char(128);
+        codes += char(pixels[i] & 0x7f);
+    }
+    codes += char(129);
+    out += QByteArray("\x2c\x00\x00\x00\x00\x10\x00\x10\x00\x00\x07", 11);
+    for (qsizetype at = 0; at < codes.size(); at += 255) {
+        const QByteArray block = codes.mid(at, 255);
+        out += char(block.size()) + block;
+    }
+    return out + QByteArray("\0;", 2);
+}
+
+// A photo with a thumbnail inside its APP1 segment, as cameras write them: the thumbnail's end of
+// image comes long before the photo's.
+QByteArray JpegWithThumbnail()
+{
+    const QByteArray thumbnail = picture_files::Saved(picture_files::Noise(8), "jpeg", 50);
+    const QByteArray photo = picture_files::Saved(picture_files::Noise(24), "jpeg", 90);
+    const QByteArray app1 = QByteArray("Exif\0\0", 6) + thumbnail;
+    QByteArray out("\xff\xd8\xff\xe1", 4);
+    out += char((app1.size() + 2) >> 8);
+    out += char((app1.size() + 2) & 0xff);
+    return out + app1 + photo.mid(2);
+}
+
+// The lines of a file's base64 up to its first `letters` letters, without a line end after them.
+QByteArray Base64LinesUpTo(const QByteArray& data, qsizetype letters)
+{
+    QByteArray lines = Base64Lines(data).left(letters + letters / 76);
+    if (lines.endsWith('\n'))
+        lines.chop(1);
+    return lines;
+}
+
+} // namespace
+
+// A file of a kind that marks its end (PNG's IEND, JPEG's end of image, GIF's trailer, PDF's %%EOF,
+// a ZIP's, an Office file's, end record), told by its bytes whatever its name, that the letter's
+// end and not a boundary line ends is whole where its mark ends it and cut where the mark is
+// missing: cut after every group of four of its base64, with a line end after the cut (as a POP3
+// server adds one) and without, the last part of a multipart never closed or a letter of one part,
+// it is 不完整 and holds the bytes before the cut; whole, with the padding readers pass over after
+// the mark, it is whole.
+TEST_F(MailCutsTest, AFileThatMarksItsEndIsCutWhereTheMarkIsMissing)
+{
+    const QByteArray offer = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(80) + "%%EOF\n";
+    // a revision and an update after it: what follows the first %%EOF is the update's
+    const QByteArray updated =
+        "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\nxref\n0 2\ntrailer\n<< /Size 2 >>\n"
+        "startxref\n9\n%%EOF\n2 0 obj\n(" +
+        QByteArray("an updated offer ").repeated(40) +
+        ")\nendobj\nxref\n0 3\ntrailer\n<< /Size 3 /Prev 9 >>\nstartxref\n120\n%%EOF\r\n";
+    const QByteArray document = StoredZip({{"[Content_Types].xml", QByteArray("<Types/>").repeated(40)},
+                                           {"word/document.xml", QByteArray("<w:p>报价</w:p>").repeated(40)}},
+                                          "an archive's comment");
+    struct Kind
+    {
+        const char* kind;
+        QByteArray data;
+    };
+    const Kind kinds[] = {
+        {"PNG", picture_files::Saved(picture_files::Noise(20), "png")},
+        {"JPEG with a thumbnail", JpegWithThumbnail()},
+        {"JPEG padded with NULs",
+         picture_files::Saved(picture_files::Noise(24), "jpeg", 90) + QByteArray(7, '\0')},
+        {"GIF", SmallGif()},
+        {"PDF", offer},
+        {"PDF with an update", updated},
+        {"Office file (ZIP)", document},
+    };
+    const QByteArray partHead = "--B\nContent-Type: application/octet-stream; name=scan.dat\n"
+                                "Content-Disposition: attachment; filename=scan.dat\n"
+                                "Content-Transfer-Encoding: base64\n\n";
+    const QByteArray oneHead =
+        Head("application/octet-stream; name=scan.dat") + "Content-Transfer-Encoding: base64\n\n";
+    ASSERT_FALSE(QImage::fromData(SmallGif()).isNull());
+    ASSERT_FALSE(QImage::fromData(JpegWithThumbnail()).isNull());
+    for (const Kind& kind : kinds) {
+        ASSERT_GT(kind.data.size(), 600) << kind.kind;
+        ASSERT_LT(kind.data.size(), 4000) << kind.kind;
+        const qsizetype letters = kind.data.toBase64(QByteArray::OmitTrailingEquals).size();
+        const qsizetype groups = (letters + 3) / 4;
+        for (qsizetype group = 1; group <= groups; ++group) {
+            const bool whole = group == groups;
+            QByteArray lines =
+                whole ? Base64Lines(kind.data).chopped(1) : Base64LinesUpTo(kind.data, group * 4);
+            const QByteArray bytes = whole ? kind.data : kind.data.left(group * 3);
+            // whole where the cut took only padding readers pass over after the mark (a PDF's last
+            // line end, a photo's NULs), or leaves an update's first revision (readers open it as
+            // it stood)
+            const QByteArray lost = kind.data.mid(bytes.size());
+            const bool earlier =
+                !whole && (std::all_of(lost.begin(), lost.end(),
+                                       [](char c) { return c == '\n' || c == '\r' || c == '\0'; }) ||
+                           bytes.endsWith("%%EOF\n") || bytes.endsWith("%%EOF"));
+            for (const QByteArray& end : {QByteArray("\n"), QByteArray()}) {
+                for (const bool onePart : {false, true}) {
+                    const QByteArray letter = onePart
+                                                  ? QByteArray(oneHead + lines + end)
+                                                  : QByteArray(mixed + "\n" + text + partHead + lines + end);
+                    const ParsedMail mail = ParseMailMessage(Crlf(letter));
+                    ASSERT_EQ(mail.parts.size(), onePart ? 1u : 2u)
+                        << kind.kind << " cut after group " << group;
+                    const MailPart& file = mail.parts.back();
+                    if (file.cut != (!whole && !earlier) || file.data != bytes) {
+                        ADD_FAILURE() << kind.kind << (onePart ? ", a letter of one part" : ", a part")
+                                      << (end.isEmpty() ? ", no line end" : "") << ": cut after group "
+                                      << group << " of " << groups << " (" << bytes.size() << " bytes) read "
+                                      << (file.cut ? "cut" : "whole") << ", " << file.data.size() << " bytes";
+                        break;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Padding readers pass over after a file's end mark leaves it whole; other bytes after it (a
+// phone's trailer after a photo's end of image) leave the line lengths of its base64 to tell.
+TEST_F(MailCutsTest, WhatFollowsAFilesEndMarkIsReadAsReadersReadIt)
+{
+    const QByteArray png = picture_files::Saved(picture_files::Noise(20), "png");
+    const QByteArray jpeg = picture_files::Saved(picture_files::Noise(24), "jpeg", 90);
+    // a phone's trailer after the photo, its base64 unpadded and its last line short
+    QByteArray trailer = "SEFHtrailer of the phone SEFT";
+    while ((jpeg.size() + trailer.size()) % 3 != 0 || (jpeg.size() + trailer.size()) % 57 == 0)
+        trailer.insert(4, 'x');
+    ASSERT_EQ((jpeg.size() + trailer.size()) % 3, 0);
+    const qsizetype insideTheTrailer = (jpeg.size() / 57 + 2) * 57; // after a full line
+    struct Case
+    {
+        const char* shape;
+        QByteArray data;
+        qsizetype cutAt; // the bytes of it the letter holds; -1 all
+        bool cut;
+    };
+    const Case cases[] = {
+        {"a PDF's %%EOF and CRLF", "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(80) + "%%EOF\r\n",
+         -1, false},
+        {"a PDF's %%EOF without a line end",
+         "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(80) + "%%EOF", -1, false},
+        {"a PDF's %%EOF and blanks", "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(80) + "%%EOF \n\n",
+         -1, false},
+        {"a photo padded with 0xFF", jpeg + QByteArray(5, '\xff'), -1, false},
+        {"a PNG and NULs", png + QByteArray(4, '\0'), -1, false},
+        {"a photo and a phone's trailer", jpeg + trailer, -1, false},
+        {"a photo and a phone's trailer, cut after a full line", jpeg + trailer.repeated(20),
+         insideTheTrailer, true},
+        {"a PNG cut to its first 3 bytes", png, 3, true},
+        {"a PDF cut to its first 3 bytes", "%PDF-1.4\n%%EOF\n", 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray bytes = c.cutAt < 0 ? c.data : c.data.left(c.cutAt);
+        const ParsedMail mail =
+            ParseMailMessage(Crlf(mixed + "\n" + text +
+                                  "--B\nContent-Type: application/octet-stream; name=scan.dat\n"
+                                  "Content-Transfer-Encoding: base64\n\n" +
+                                  Base64Lines(bytes)));
+        ASSERT_EQ(mail.parts.size(), 2u);
+        EXPECT_EQ(mail.parts[1].data, bytes);
+        EXPECT_EQ(mail.parts[1].cut, c.cut);
     }
 }
 
@@ -503,6 +779,66 @@ TEST_F(MailCutsReceiveTest, CutAndForwardedLettersReadThroughTheServer)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), shown[row].data);
     }
+}
+
+// Through the real Dovecot and the receive window: a PHP letter's last file and a list's footer
+// after it, a picture the letter's end cuts after whole groups of four, and a letter of one base64
+// HTML text with a word after it: what the page shows and lists, and what 下载附件 saves.
+TEST_F(MailCutsReceiveTest, TrailersAndEndMarksReadThroughTheServer)
+{
+    const QByteArray prices = TextFile(300);
+    const QByteArray picture = picture_files::Saved(picture_files::Noise(40), "png");
+    const QByteArray html =
+        u"<html><body><p>报价单第四季度 w2</p><p>李经理您好, 附件是本周的报价单, 请查收。</p></body></html>\n"_s
+            .toUtf8();
+    ASSERT_EQ(html.size() % 3, 0);
+    const QByteArray file =
+        "------=_NextPart_000\nContent-Type: application/octet-stream; name=%1\n"
+        "Content-Disposition: attachment; filename=%1\nContent-Transfer-Encoding: base64\n\n";
+    const QByteArray start =
+        "\n------=_NextPart_000\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\n";
+    const QByteArray multipart = Head("multipart/mixed; boundary=\"----=_NextPart_000\"");
+    Put(u"1.footer"_s, Crlf(QByteArray(multipart).replace("Subject: s", "Subject: footer") + start +
+                            QByteArray(file).replace("%1", "prices.csv") + Base64Lines(prices) +
+                            "\n_______________________________________________\nSales mailing list\n"
+                            "Sales@lists.pelto.test\n"));
+    // 57 bytes to a line: a cut after whole groups of four, its last line short
+    const qsizetype kept = picture.size() / 2 / 57 * 57 + 30;
+    Put(u"2.picture"_s, Crlf(QByteArray(multipart).replace("Subject: s", "Subject: picture") + start +
+                             QByteArray(file).replace("%1", "scan.png") + Base64Lines(picture.left(kept))));
+    Put(u"3.html"_s, Crlf(Head("text/html; charset=utf-8").replace("Subject: s", "Subject: html") +
+                          "Content-Transfer-Encoding: base64\n\n" + Base64Lines(html) + "Unsubscribe\n"));
+    MessageLog log;
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"footer"_s, u"picture"_s, u"html"_s})) << log.Last().toStdString();
+    const struct
+    {
+        QString words;
+        QString listing;
+        QString name;
+        QByteArray data;
+    } shown[] = {{u"w1 the text"_s, u"附件: prices.csv(1KB)"_s, u"prices.csv"_s, prices},
+                 {u"w1 the text"_s, u"附件: scan.png(%1KB, 不完整)"_s.arg((kept + 1023) / 1024),
+                  u"scan.png"_s, picture.left(kept)}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        Show(row);
+        const QString page = m_receiver.browser->toPlainText();
+        EXPECT_TRUE(page.contains(shown[row].words)) << page.toStdString();
+        EXPECT_TRUE(page.section(u'\n', 0, 0).endsWith(shown[row].listing)) << page.toStdString();
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        const QStringList saved = SaveShownAttachments(target, log);
+        ASSERT_EQ(saved, QStringList{shown[row].name}) << log.Last().toStdString();
+        QFile saving(target + u'/' + saved[0]);
+        ASSERT_TRUE(saving.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saving.readAll(), shown[row].data);
+    }
+    Show(2);
+    const QString page = m_receiver.browser->toPlainText();
+    EXPECT_TRUE(page.contains(u"李经理您好"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(u"不完整"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar(0xFFFD))) << page.toStdString(); // the word read as base64
+    EXPECT_TRUE(page.section(u'\n', 0, 0).endsWith(u"附件: 无"_s)) << page.toStdString();
 }
 
 } // namespace mailcuts
