@@ -449,6 +449,14 @@ TEST_F(MailCutsTest, AFileThatMarksItsEndIsCutWhereTheMarkIsMissing)
     for (const Kind& kind : kinds) {
         ASSERT_GT(kind.data.size(), 600) << kind.kind;
         ASSERT_LT(kind.data.size(), 4000) << kind.kind;
+        // whole where the cut took only padding readers pass over after the mark (a PDF's last line
+        // end, a photo's NULs), or leaves an update's first revision (readers open it as it stood)
+        const auto readWhole = [&kind](const QByteArray& bytes) {
+            const QByteArray lost = kind.data.mid(bytes.size());
+            return std::all_of(lost.begin(), lost.end(),
+                               [](char c) { return c == '\n' || c == '\r' || c == '\0'; }) ||
+                   bytes.endsWith("%%EOF\n") || bytes.endsWith("%%EOF");
+        };
         const qsizetype letters = kind.data.toBase64(QByteArray::OmitTrailingEquals).size();
         const qsizetype groups = (letters + 3) / 4;
         for (qsizetype group = 1; group <= groups; ++group) {
@@ -456,14 +464,6 @@ TEST_F(MailCutsTest, AFileThatMarksItsEndIsCutWhereTheMarkIsMissing)
             QByteArray lines =
                 whole ? Base64Lines(kind.data).chopped(1) : Base64LinesUpTo(kind.data, group * 4);
             const QByteArray bytes = whole ? kind.data : kind.data.left(group * 3);
-            // whole where the cut took only padding readers pass over after the mark (a PDF's last
-            // line end, a photo's NULs), or leaves an update's first revision (readers open it as
-            // it stood)
-            const QByteArray lost = kind.data.mid(bytes.size());
-            const bool earlier =
-                !whole && (std::all_of(lost.begin(), lost.end(),
-                                       [](char c) { return c == '\n' || c == '\r' || c == '\0'; }) ||
-                           bytes.endsWith("%%EOF\n") || bytes.endsWith("%%EOF"));
             for (const QByteArray& end : {QByteArray("\n"), QByteArray()}) {
                 for (const bool onePart : {false, true}) {
                     const QByteArray letter = onePart
@@ -473,7 +473,7 @@ TEST_F(MailCutsTest, AFileThatMarksItsEndIsCutWhereTheMarkIsMissing)
                     ASSERT_EQ(mail.parts.size(), onePart ? 1u : 2u)
                         << kind.kind << " cut after group " << group;
                     const MailPart& file = mail.parts.back();
-                    if (file.cut != (!whole && !earlier) || file.data != bytes) {
+                    if (file.cut == readWhole(bytes) || file.data != bytes) {
                         ADD_FAILURE() << kind.kind << (onePart ? ", a letter of one part" : ", a part")
                                       << (end.isEmpty() ? ", no line end" : "") << ": cut after group "
                                       << group << " of " << groups << " (" << bytes.size() << " bytes) read "
@@ -481,6 +481,22 @@ TEST_F(MailCutsTest, AFileThatMarksItsEndIsCutWhereTheMarkIsMissing)
                         break;
                     }
                 }
+            }
+        }
+        // uuencoded, cut after each of its lines of 45 bytes, and whole with its end line
+        const QList<QByteArray> uuencoded = Uuencoded(kind.data, "scan.dat").split('\n');
+        for (qsizetype line = 2; line < uuencoded.size(); ++line) {
+            const QByteArray bytes = kind.data.left((line - 1) * 45);
+            const ParsedMail mail = ParseMailMessage(
+                Crlf(mixed + "\n" + text +
+                     "--B\nContent-Type: application/octet-stream; name=scan.dat\nContent-Transfer-Encoding: "
+                     "x-uuencode\n\n" +
+                     uuencoded.mid(0, line).join('\n') + "\n"));
+            ASSERT_EQ(mail.parts.size(), 2u) << kind.kind << " uuencoded, cut after line " << line;
+            if (mail.parts[1].cut == readWhole(bytes) || mail.parts[1].data != bytes) {
+                ADD_FAILURE() << kind.kind << " uuencoded: cut after line " << line << " (" << bytes.size()
+                              << " bytes) read " << (mail.parts[1].cut ? "cut" : "whole") << ", "
+                              << mail.parts[1].data.size() << " bytes";
             }
         }
     }

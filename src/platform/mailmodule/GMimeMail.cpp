@@ -157,9 +157,10 @@ private:
     // say so as Base64EndsWhole reads them. A letter of one part is cut only where its base64
     // letters leave a group of four open. But a file of a kind that marks its end (FileEndOf)
     // that the letter's end, not a boundary line, ends is whole where the mark ends it and cut
-    // where it lacks one, unless its base64 is padded (its sender's last group): the letter may
-    // end after whole groups of four, or after a last line, inside a file. A uuencoded file with a
-    // line that cannot be uuencode is not what was sent either. `data`: its bytes, where read.
+    // where it lacks one, in whatever transfer encoding, unless its base64 is padded (its
+    // sender's last group): the letter may end after whole groups of four, or after a whole line,
+    // inside a file. A uuencoded file with a line that cannot be uuencode is not what was sent
+    // either. `data`: its bytes, where read.
     bool IsCut(int index, const QByteArray* data = nullptr) const
     {
         const LetterEntity& entity = Entity(index);
@@ -167,15 +168,15 @@ private:
             return true;
         if (entity.kind == LetterEntity::Kind::Multipart)
             return entity.cut;
+        const bool leaf = entity.kind == LetterEntity::Kind::Leaf;
         const TransferEncoding encoding = TransferEncodingOf(entity.header);
-        if (encoding == TransferEncoding::Uuencode)
-            return entity.cut || (entity.kind == LetterEntity::Kind::Leaf && UuencodeDamaged(Content(index)));
+        if (encoding == TransferEncoding::Uuencode && leaf && UuencodeDamaged(Content(index)))
+            return true;
         const bool base64 = encoding == TransferEncoding::Base64;
-        const bool endedByTheLetter = entity.open || entity.parent < 0;
-        if (endedByTheLetter && entity.kind == LetterEntity::Kind::Leaf && !IsShownText(index) &&
-            !(base64 && Base64Padded(Content(index)))) {
+        if ((entity.open || entity.parent < 0) && leaf && !IsShownText(index)) {
             const FileEnd end = FileEndOf(data ? *data : Decoded(index));
-            if (end == FileEnd::Marked || end == FileEnd::Missing)
+            if ((end == FileEnd::Marked || end == FileEnd::Missing) &&
+                !(base64 && Base64Padded(Content(index))))
                 return end == FileEnd::Missing;
         }
         if (entity.cut)
