@@ -299,6 +299,8 @@ TEST_F(MailCutsTest, ATrailerAfterTheBase64AddsNoByteOfTheFile)
         {"base64 written in two chunks and a footer",
          Base64Lines(prices.left(150)) + Base64Lines(prices.mid(150)) + footer},
         {"a stray byte inside a line", spoiled},
+        {"two lines joined into one", QByteArray(Base64Lines(prices)).remove(76, 1)},
+        {"two lines joined into one and a footer", QByteArray(Base64Lines(prices)).remove(76, 1) + footer},
     };
     const QByteArray head = "--B\nContent-Type: application/octet-stream; name=prices.csv\n"
                             "Content-Disposition: attachment; filename=prices.csv\n"

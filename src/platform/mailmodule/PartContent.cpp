@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -24,11 +25,12 @@ constexpr std::array<uchar, 256> Base64Values()
 
 // What the base64 of a content holds, read line by line: its letters, up to the padding that ends
 // them, in its lines up to the last that belongs to them. A line of base64 letters shorter than the
-// one before it is their last line, unless one at least as long as that one follows (the next of
-// chunks a program wrote one after another); a line after them that holds anything else (a line of
-// text, a signature's dashes) is theirs only where a line of base64 letters that is theirs follows
-// it (a line a server spoiled among them); what follows the last, a trailer, a list's footer, a
-// word such as "Unsubscribe", holds no byte of the content and says nothing of its end. A content
+// one before it is their last line, unless one at least as long as the narrowest before it (or as a
+// full line) follows (the next of chunks a program wrote one after another, lines a program
+// joined); a line after them that
+// holds anything else (a line of text, a signature's dashes) is theirs only where a line of base64 letters
+// that is theirs follows it (a line a server spoiled among them); what follows the last, a trailer, a list's
+// footer, a word such as "Unsubscribe", holds no byte of the content and says nothing of its end. A content
 // without a line of nothing but base64 letters (text sent as base64) is read as Python reads it:
 // its letters as they come.
 struct Base64Reading
@@ -45,6 +47,9 @@ struct Base64Reading
 
 // Reads the base64 of a content, writing its bytes to `out` (room for content.size() / 4 * 3 + 3)
 // where `Write`.
+// The letters of a full line of base64, as MIME writes it.
+constexpr qsizetype kFullLine = 76;
+
 template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out)
 {
     static constexpr std::array<uchar, 256> kValues = Base64Values();
@@ -54,6 +59,7 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
     bool ended = false;   // a line shorter than the one before it ended the letters: only a line
                           // as long as `width` goes on with them
     qsizetype width = 0;
+    qsizetype narrowest = std::numeric_limits<qsizetype>::max(); // of their lines, but for a last one
     const char* at = content.data();
     const char* const end = at + content.size();
     while (at < end) {
@@ -159,10 +165,12 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
                 return read;
             }
             if (read.lines > 1 && letters < read.before) {
-                // their last line, unless a line as long as the one before it follows
+                // their last line, unless a line as long as the narrowest before it follows
                 kept = read;
                 pending = ended = true;
-                width = read.before;
+                width = std::min(narrowest, kFullLine);
+            } else {
+                narrowest = std::min(narrowest, letters);
             }
         } else if (padding) {
             break;
@@ -302,7 +310,6 @@ bool Base64LeavesOneOver(QByteArrayView content)
 
 bool Base64EndsWhole(QByteArrayView content)
 {
-    constexpr qsizetype kFullLine = 76;
     const Base64Reading read = ReadBase64<false>(content, nullptr);
     if (read.padded || read.lines == 0)
         return true;
