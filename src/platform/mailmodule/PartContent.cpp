@@ -25,14 +25,13 @@ constexpr std::array<uchar, 256> Base64Values()
 
 // What the base64 of a content holds, read line by line: its letters, up to the padding that ends
 // them, in its lines up to the last that belongs to them. A line of base64 letters shorter than the
-// one before it is their last line, unless one at least as long as the narrowest before it (or as a
-// full line) follows (the next of chunks a program wrote one after another, lines a program
-// joined); a line after them that
-// holds anything else (a line of text, a signature's dashes) is theirs only where a line of base64 letters
-// that is theirs follows it (a line a server spoiled among them); what follows the last, a trailer, a list's
-// footer, a word such as "Unsubscribe", holds no byte of the content and says nothing of its end. A content
-// without a line of nothing but base64 letters (text sent as base64) is read as Python reads it:
-// its letters as they come.
+// one before it is their last line, unless one at least as long as the narrowest before it (or as
+// a full line) follows: the next of chunks a program wrote one after another, lines a program
+// joined. A line after them that holds anything else (a line of text, a signature's dashes) is
+// theirs only where a line of base64 letters that is theirs follows it (a line a server spoiled
+// among them). What follows the last, a trailer, a list's footer, a word such as "Unsubscribe",
+// holds no byte of the content and says nothing of its end. A content without a line of nothing
+// but base64 letters (text sent as base64) is read as Python reads it: its letters as they come.
 struct Base64Reading
 {
     qsizetype written = 0; // the bytes decoded
@@ -45,11 +44,11 @@ struct Base64Reading
     qsizetype before = 0;  // of the one before it
 };
 
-// Reads the base64 of a content, writing its bytes to `out` (room for content.size() / 4 * 3 + 3)
-// where `Write`.
 // The letters of a full line of base64, as MIME writes it.
 constexpr qsizetype kFullLine = 76;
 
+// Reads the base64 of a content, writing its bytes to `out` (room for content.size() / 4 * 3 + 3)
+// where `Write`.
 template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out)
 {
     static constexpr std::array<uchar, 256> kValues = Base64Values();
@@ -165,7 +164,8 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
                 return read;
             }
             if (read.lines > 1 && letters < read.before) {
-                // their last line, unless a line as long as the narrowest before it follows
+                // their last line, unless a line as long as the narrowest before it, or a full
+                // line, follows
                 kept = read;
                 pending = ended = true;
                 width = std::min(narrowest, kFullLine);
