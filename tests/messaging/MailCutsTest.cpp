@@ -212,7 +212,9 @@ TEST_F(MailCutsTest, ATrailerAfterTheBase64AddsNoByteOfTheFile)
     {
         const char* shape;
         QByteArray lines;
-        bool cut = false;
+        QByteArray data = {}; // the file's bytes, where they are not the price list's
+        // its last line is a full one: without the closing line, the letter's end may have cut it
+        bool lastLineFull = false;
     };
     const Case cases[] = {
         {"a list's footer", Base64Lines(prices) + footer},
@@ -224,6 +226,9 @@ TEST_F(MailCutsTest, ATrailerAfterTheBase64AddsNoByteOfTheFile)
         {"base64 written in two chunks and a footer",
          Base64Lines(prices.left(150)) + Base64Lines(prices.mid(150)) + footer},
         {"a stray byte inside a line", spoiled},
+        {"a stray byte inside its last line, a full one, and a footer",
+         QByteArray(Base64Lines(TextFile(285))).insert(77 * 4 + 30, "\xff\xff") + footer, TextFile(285),
+         true},
         {"two lines joined into one", QByteArray(Base64Lines(prices)).remove(76, 1)},
         {"two lines joined into one and a footer", QByteArray(Base64Lines(prices)).remove(76, 1) + footer},
     };
@@ -237,12 +242,15 @@ TEST_F(MailCutsTest, ATrailerAfterTheBase64AddsNoByteOfTheFile)
                 ParseMailMessage(Crlf(mixed + "\n" + text + head + c.lines + (closed ? "--B--\n" : "")));
             EXPECT_FALSE(IsRaw(mail));
             ASSERT_EQ(mail.parts.size(), 2u);
-            EXPECT_EQ(mail.parts[1].data.size(), prices.size());
-            EXPECT_EQ(mail.parts[1].data, prices);
-            EXPECT_FALSE(mail.parts[1].cut);
+            const QByteArray& data = c.data.isEmpty() ? prices : c.data;
+            EXPECT_EQ(mail.parts[1].data.size(), data.size());
+            EXPECT_EQ(mail.parts[1].data, data);
+            EXPECT_EQ(mail.parts[1].cut, c.lastLineFull && !closed);
             std::vector<MailPart> listed;
-            EXPECT_TRUE(Listing(mail, &listed).endsWith(u"prices.csv(1KB)"_s))
-                << Listing(mail, &listed).toStdString();
+            if (!mail.parts[1].cut) {
+                EXPECT_TRUE(Listing(mail, &listed).endsWith(u"prices.csv(1KB)"_s))
+                    << Listing(mail, &listed).toStdString();
+            }
         }
     }
 }

@@ -63,10 +63,11 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
     const char* const end = at + content.size();
     while (at < end) {
         const Base64Reading lineStart = read;
-        qsizetype letters = 0; // the letters and "=" of the line
-        bool other = false;    // a byte that is neither, nor a blank
-        bool trailing = false; // a blank after a letter
-        bool padding = false;  // a padded group ends the letters in this line
+        qsizetype letters = 0;    // the letters and "=" of the line
+        bool stray = false;       // a byte that is neither, nor a blank
+        bool blankInside = false; // a blank between letters
+        bool trailing = false;    // a blank after a letter
+        bool padding = false;     // a padded group ends the letters in this line
         for (; at < end && *at != '\n' && *at != '\r'; ++at) {
             if (read.quad == 0 && !padding && end - at >= 4) {
                 // a group of four letters at once, as nearly all of them come
@@ -82,7 +83,7 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
                     }
                     read.written += 3;
                     read.pads = 0;
-                    other = other || trailing;
+                    blankInside = blankInside || trailing;
                     letters += 4;
                     at += 3;
                     continue;
@@ -91,13 +92,13 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
             const char c = *at;
             const uchar value = kValues[uchar(c)];
             if (value < 64 || c == '=') {
-                other = other || trailing;
+                blankInside = blankInside || trailing;
                 ++letters;
             } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
                 trailing = letters > 0;
                 continue;
             } else {
-                other = true;
+                stray = true;
                 continue;
             }
             if (padding)
@@ -134,9 +135,13 @@ template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out
         }
         if (at < end)
             ++at; // its line end (a CRLF's LF is a line of nothing, read as such)
-        if (letters == 0 && !other)
+        if (letters == 0 && !stray)
             continue; // a line of nothing, or of blanks
-        if (other) {
+        // a line of letters as long as theirs with a few stray bytes among them, but no blank (a
+        // line of text has blanks between its words) is theirs, spoiled
+        const bool spoiled =
+            stray && !blankInside && read.lines > 0 && letters >= std::min(narrowest, kFullLine);
+        if ((stray || blankInside) && !spoiled) {
             // a line that is no line of base64 letters after them: theirs only where one of them
             // follows (before them, the content's letters as they come)
             if (!pending && read.lines > 0) {
