@@ -2,10 +2,12 @@
 // a part is named 不完整 only where its own bytes say the letter's end cut them, a boundary line cut
 // short adds nothing to the part before it, and a cut outside what a rendering shows never hides
 // it. Read directly and through the real Dovecot of the tests and the receive window.
+#include "MailCutLetters.h"
 #include "MailReceiveFixture.h"
 
 #include "messaging/mail/MailPage.h"
 #include "messaging/mail/MailPageBrowser.h"
+#include "support/PictureFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,72 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace mailcuts {
-
-QByteArray Head(const QByteArray& type)
-{
-    return "From: a@pelto.test\nTo: box@pelto.test\nSubject: s\nDate: Fri, 1 Mar 2024 09:30:00 +0800\n"
-           "MIME-Version: 1.0\nContent-Type: " +
-           type + "\n";
-}
-
-QByteArray Base64Lines(const QByteArray& data)
-{
-    const QByteArray base64 = data.toBase64();
-    QByteArray lines;
-    for (qsizetype at = 0; at < base64.size(); at += 76)
-        lines += base64.mid(at, 76) + "\n";
-    return lines;
-}
-
-// Quoted-printable as mail programs write it: every byte above 126 and "=" escaped, lines broken
-// softly before 76 characters.
-QByteArray QuotedPrintable(const QByteArray& data)
-{
-    QByteArray out;
-    qsizetype column = 0;
-    for (const char c : data) {
-        QByteArray piece;
-        if (c == '\r')
-            continue; // its line ends are the letter's
-        if (c == '\n') {
-            out += '\n';
-            column = 0;
-            continue;
-        }
-        if (uchar(c) > 126 || c == '=')
-            piece = '=' + QByteArray(1, c).toHex().toUpper();
-        else
-            piece = QByteArray(1, c);
-        if (column + piece.size() > 75) {
-            out += "=\n";
-            column = 0;
-        }
-        out += piece;
-        column += piece.size();
-    }
-    return out;
-}
-
-// Uuencoded lines of 45 bytes, between "begin 644 <name>" and "end".
-QByteArray Uuencoded(const QByteArray& data, const QByteArray& name)
-{
-    QByteArray out = "begin 644 " + name + "\n";
-    for (qsizetype at = 0; at < data.size(); at += 45) {
-        const QByteArray chunk = data.mid(at, 45);
-        out += char(' ' + chunk.size());
-        for (qsizetype i = 0; i < chunk.size(); i += 3) {
-            const uint group = uint(uchar(chunk[i])) << 16 |
-                               uint(i + 1 < chunk.size() ? uchar(chunk[i + 1]) : 0) << 8 |
-                               uint(i + 2 < chunk.size() ? uchar(chunk[i + 2]) : 0);
-            for (int shift = 18; shift >= 0; shift -= 6) {
-                const uint value = group >> shift & 077;
-                out += char(value == 0 ? '`' : ' ' + value);
-            }
-        }
-        out += '\n';
-    }
-    return out + "`\nend\n";
-}
 
 QString ShownText(const ParsedMail& mail)
 {
@@ -121,17 +57,6 @@ protected:
         QTextDocument page;
         page.setHtml(QString::fromUtf8(file.readAll()));
         return page.toPlainText().section(u'\n', 0, 0);
-    }
-
-    // A file that is its own: a text of lines with CRLF ends, as a program wrote it.
-    static QByteArray TextFile(qsizetype size)
-    {
-        QByteArray text;
-        for (int n = 1; text.size() < size; ++n)
-            text +=
-                "line " + QByteArray::number(n) + " of the price list, w" + QByteArray::number(n) + "\r\n";
-        text.truncate(size - 2);
-        return text + "\r\n";
     }
 
     const QByteArray pdf = "%PDF-1.4\n" + QByteArray("a whole offer\n").repeated(366) + "%%EOF\n";
@@ -186,7 +111,6 @@ TEST_F(MailCutsTest, TheBase64ThatTheLettersEndEndsIsJudgedByItsOwnLines)
         QByteArray data;  // the file's bytes, or what they begin with when it is cut or a footer's
                           // letters follow them
         bool cut;
-        bool exact = true;
     };
     const Case cases[] = {
         {"a 15-byte file in one unpadded line of 20 letters", Base64Lines(small), small, false},
@@ -195,8 +119,7 @@ TEST_F(MailCutsTest, TheBase64ThatTheLettersEndEndsIsJudgedByItsOwnLines)
         {"a padded last line and a list's footer", Base64Lines(padded) + footer, padded, false},
         {"a padded last line and a footer without a line end", Base64Lines(padded) + footer.chopped(1),
          padded, false},
-        {"a last line shorter than the one before, and a footer", Base64Lines(pdf) + footer, pdf, false,
-         false},
+        {"a last line shorter than the one before, and a footer", Base64Lines(pdf) + footer, pdf, false},
         {"a last line shorter than the one before, no line end", Base64Lines(pdf).chopped(1), pdf, false},
         {"cut inside a group", Base64Lines(pdf).left(2001), pdf.left(1400), true},
         {"cut inside a group, a line end added by the server", Base64Lines(pdf).left(77 * 2 + 30) + "\n",
@@ -213,7 +136,7 @@ TEST_F(MailCutsTest, TheBase64ThatTheLettersEndEndsIsJudgedByItsOwnLines)
         ASSERT_EQ(mail.parts.size(), 2u);
         EXPECT_EQ(mail.parts[1].cut, c.cut);
         EXPECT_TRUE(mail.parts[1].data.startsWith(c.data));
-        if (!c.cut && c.exact) {
+        if (!c.cut) {
             EXPECT_EQ(mail.parts[1].data, c.data);
         }
         std::vector<MailPart> listed;
@@ -238,7 +161,18 @@ TEST_F(MailCutsTest, ALetterOfOneBase64TextIsJudgedUpToItsPadding)
         QByteArray letter;
         bool cut;
     };
+    // unpadded, its last line short: a word after it is a trailer's
+    const QByteArray unpadded =
+        u"<html><body><p>报价单第四季度 w2</p><p>李经理您好, 附件是本周的报价单, 请查收。</p></body></html>\n"_s
+            .toUtf8();
+    ASSERT_EQ(unpadded.size() % 3, 0);
+    const QByteArray unpaddedHead =
+        Head("text/html; charset=utf-8") + "Content-Transfer-Encoding: base64\n\n" + Base64Lines(unpadded);
     const Case cases[] = {
+        {"a one-word footer", unpaddedHead + "Unsubscribe\n", false},
+        {"a one-word footer without a line end", unpaddedHead + "Disclaimer", false},
+        {"a one-word footer after a blank line", unpaddedHead + "\nConfidential\n", false},
+        {"a list's footer after unpadded letters", unpaddedHead + "\n-- \nSales mailing list\n", false},
         {"a list's footer",
          head + Base64Lines(html) + "\n-- \nSales mailing list\nhttps://lists.pelto.test/\n", false},
         {"a scanner's line", head + Base64Lines(html) + "Scanned by MailGuard: clean\n", false},
@@ -254,6 +188,69 @@ TEST_F(MailCutsTest, ALetterOfOneBase64TextIsJudgedUpToItsPadding)
         EXPECT_EQ(Notes(mail).contains(u"不完整"_s), c.cut) << Notes(mail).toStdString();
         if (!c.cut) {
             EXPECT_TRUE(ShownText(mail).contains(u"报价单第四季度 w2"_s));
+        }
+    }
+}
+
+// A trailer after a file's base64 (a list's footer, one word) holds none of its bytes and says
+// nothing of its end, with the multipart's closing line after it or without: PHP writes a last file
+// without one, and an unpadded file's last line is short. The lines of base64 letters are the
+// file's, down to a last short line, and so are those a program wrote in chunks and a line a
+// server spoiled among them.
+TEST_F(MailCutsTest, ATrailerAfterTheBase64AddsNoByteOfTheFile)
+{
+    const QByteArray prices = TextFile(300); // 400 letters: five full lines and one of 20
+    const QByteArray footer = "\n_______________________________________________\n"
+                              "Sales mailing list\nSales@lists.pelto.test\nhttps://lists.pelto.test/sales\n";
+    // lines of 64 letters, as some programs write them
+    QByteArray narrow;
+    for (qsizetype at = 0; at < prices.toBase64().size(); at += 64)
+        narrow += prices.toBase64().mid(at, 64) + "\n";
+    QByteArray spoiled = Base64Lines(prices);
+    spoiled.insert(100, '!');
+    struct Case
+    {
+        const char* shape;
+        QByteArray lines;
+        QByteArray data = {}; // the file's bytes, where they are not the price list's
+        // its last line is a full one: without the closing line, the letter's end may have cut it
+        bool lastLineFull = false;
+    };
+    const Case cases[] = {
+        {"a list's footer", Base64Lines(prices) + footer},
+        {"a list's footer without a line end", Base64Lines(prices) + footer.chopped(1)},
+        {"one word", Base64Lines(prices) + "Unsubscribe\n"},
+        {"one word after a blank line", Base64Lines(prices) + "\nDisclaimer\n"},
+        {"lines of 64 letters and a footer", narrow + footer},
+        {"base64 written in two chunks", Base64Lines(prices.left(150)) + Base64Lines(prices.mid(150))},
+        {"base64 written in two chunks and a footer",
+         Base64Lines(prices.left(150)) + Base64Lines(prices.mid(150)) + footer},
+        {"a stray byte inside a line", spoiled},
+        {"a stray byte inside its last line, a full one, and a footer",
+         QByteArray(Base64Lines(TextFile(285))).insert(77 * 4 + 30, "\xff\xff") + footer, TextFile(285),
+         true},
+        {"two lines joined into one", QByteArray(Base64Lines(prices)).remove(76, 1)},
+        {"two lines joined into one and a footer", QByteArray(Base64Lines(prices)).remove(76, 1) + footer},
+    };
+    const QByteArray head = "--B\nContent-Type: application/octet-stream; name=prices.csv\n"
+                            "Content-Disposition: attachment; filename=prices.csv\n"
+                            "Content-Transfer-Encoding: base64\n\n";
+    for (const Case& c : cases) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(std::string(c.shape) + (closed ? ", closed" : ", no closing line"));
+            const ParsedMail mail =
+                ParseMailMessage(Crlf(mixed + "\n" + text + head + c.lines + (closed ? "--B--\n" : "")));
+            EXPECT_FALSE(IsRaw(mail));
+            ASSERT_EQ(mail.parts.size(), 2u);
+            const QByteArray& data = c.data.isEmpty() ? prices : c.data;
+            EXPECT_EQ(mail.parts[1].data.size(), data.size());
+            EXPECT_EQ(mail.parts[1].data, data);
+            EXPECT_EQ(mail.parts[1].cut, c.lastLineFull && !closed);
+            std::vector<MailPart> listed;
+            if (!mail.parts[1].cut) {
+                EXPECT_TRUE(Listing(mail, &listed).endsWith(u"prices.csv(1KB)"_s))
+                    << Listing(mail, &listed).toStdString();
+            }
         }
     }
 }
@@ -503,6 +500,66 @@ TEST_F(MailCutsReceiveTest, CutAndForwardedLettersReadThroughTheServer)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), shown[row].data);
     }
+}
+
+// Through the real Dovecot and the receive window: a PHP letter's last file and a list's footer
+// after it, a picture the letter's end cuts after whole groups of four, and a letter of one base64
+// HTML text with a word after it: what the page shows and lists, and what 下载附件 saves.
+TEST_F(MailCutsReceiveTest, TrailersAndEndMarksReadThroughTheServer)
+{
+    const QByteArray prices = TextFile(300);
+    const QByteArray picture = picture_files::Saved(picture_files::Noise(40), "png");
+    const QByteArray html =
+        u"<html><body><p>报价单第四季度 w2</p><p>李经理您好, 附件是本周的报价单, 请查收。</p></body></html>\n"_s
+            .toUtf8();
+    ASSERT_EQ(html.size() % 3, 0);
+    const QByteArray file =
+        "------=_NextPart_000\nContent-Type: application/octet-stream; name=%1\n"
+        "Content-Disposition: attachment; filename=%1\nContent-Transfer-Encoding: base64\n\n";
+    const QByteArray start =
+        "\n------=_NextPart_000\nContent-Type: text/plain; charset=utf-8\n\nw1 the text\n";
+    const QByteArray multipart = Head("multipart/mixed; boundary=\"----=_NextPart_000\"");
+    Put(u"1.footer"_s, Crlf(QByteArray(multipart).replace("Subject: s", "Subject: footer") + start +
+                            QByteArray(file).replace("%1", "prices.csv") + Base64Lines(prices) +
+                            "\n_______________________________________________\nSales mailing list\n"
+                            "Sales@lists.pelto.test\n"));
+    // 57 bytes to a line: a cut after whole groups of four, its last line short
+    const qsizetype kept = picture.size() / 2 / 57 * 57 + 30;
+    Put(u"2.picture"_s, Crlf(QByteArray(multipart).replace("Subject: s", "Subject: picture") + start +
+                             QByteArray(file).replace("%1", "scan.png") + Base64Lines(picture.left(kept))));
+    Put(u"3.html"_s, Crlf(Head("text/html; charset=utf-8").replace("Subject: s", "Subject: html") +
+                          "Content-Transfer-Encoding: base64\n\n" + Base64Lines(html) + "Unsubscribe\n"));
+    MessageLog log;
+    Receive();
+    ASSERT_EQ(Subjects(), (QStringList{u"footer"_s, u"picture"_s, u"html"_s})) << log.Last().toStdString();
+    const struct
+    {
+        QString words;
+        QString listing;
+        QString name;
+        QByteArray data;
+    } shown[] = {{u"w1 the text"_s, u"附件: prices.csv(1KB)"_s, u"prices.csv"_s, prices},
+                 {u"w1 the text"_s, u"附件: scan.png(%1KB, 不完整)"_s.arg((kept + 1023) / 1024),
+                  u"scan.png"_s, picture.left(kept)}};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        Show(row);
+        const QString page = m_receiver.browser->toPlainText();
+        EXPECT_TRUE(page.contains(shown[row].words)) << page.toStdString();
+        EXPECT_TRUE(page.section(u'\n', 0, 0).endsWith(shown[row].listing)) << page.toStdString();
+        const QString target = m_dir.filePath(u"saved%1"_s.arg(row));
+        const QStringList saved = SaveShownAttachments(target, log);
+        ASSERT_EQ(saved, QStringList{shown[row].name}) << log.Last().toStdString();
+        QFile saving(target + u'/' + saved[0]);
+        ASSERT_TRUE(saving.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saving.readAll(), shown[row].data);
+    }
+    Show(2);
+    const QString page = m_receiver.browser->toPlainText();
+    EXPECT_TRUE(page.contains(u"李经理您好"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(u"不完整"_s)) << page.toStdString();
+    EXPECT_FALSE(page.contains(QChar(0xFFFD))) << page.toStdString(); // the word read as base64
+    EXPECT_TRUE(page.section(u'\n', 0, 0).endsWith(u"附件: 无"_s)) << page.toStdString();
 }
 
 } // namespace mailcuts

@@ -91,8 +91,6 @@ private:
         MailPart part;
         part.fileName = FileNameOf(entity.header);
         part.contentId = ContentIdOf(entity.header);
-        part.cut = IsCut(index);
-        part.attached = IsAttachment(entity.header) || part.cut;
         if (entity.kind == LetterEntity::Kind::Letter) {
             // a forwarded message travels as a file of its own
             part.contentType = entity.type == "message/rfc822" || entity.type == "message/global"
@@ -107,6 +105,8 @@ private:
             part.contentType = QString::fromLatin1(entity.type);
             part.data = Decoded(index);
         }
+        part.cut = IsCut(index, &part.data);
+        part.attached = IsAttachment(entity.header) || part.cut;
         if (HoldsNothing(index))
             return; // the letter ended before it held anything
         if (IsShownText(index)) {
@@ -155,19 +155,33 @@ private:
     // Whether the letter's end cuts a part's bytes short: inside its header, its last line, or its
     // base64 lines. A part that lacks only the boundary line after it is whole; its base64 lines
     // say so as Base64EndsWhole reads them. A letter of one part is cut only where its base64
-    // letters leave a group of four open. A uuencoded file with a line that cannot be uuencode is
-    // not what was sent either.
-    bool IsCut(int index) const
+    // letters leave a group of four open. But a file of a kind that marks its end (FileEndOf)
+    // that the letter's end, not a boundary line, ends is whole where the mark ends it and cut
+    // where it lacks one, in whatever transfer encoding, unless its base64 is padded (its
+    // sender's last group): the letter may end after whole groups of four, or after a whole line,
+    // inside a file. A uuencoded file with a line that cannot be uuencode is not what was sent
+    // either. `data`: its bytes, where read.
+    bool IsCut(int index, const QByteArray* data = nullptr) const
     {
         const LetterEntity& entity = Entity(index);
-        if (entity.cut)
+        if (entity.cutInHeader)
             return true;
         if (entity.kind == LetterEntity::Kind::Multipart)
-            return false;
+            return entity.cut;
+        const bool leaf = entity.kind == LetterEntity::Kind::Leaf;
         const TransferEncoding encoding = TransferEncodingOf(entity.header);
-        if (encoding == TransferEncoding::Uuencode)
-            return entity.kind == LetterEntity::Kind::Leaf && UuencodeDamaged(Content(index));
-        if (encoding != TransferEncoding::Base64)
+        if (encoding == TransferEncoding::Uuencode && leaf && UuencodeDamaged(Content(index)))
+            return true;
+        const bool base64 = encoding == TransferEncoding::Base64;
+        if ((entity.open || entity.parent < 0) && leaf && !IsShownText(index)) {
+            const FileEnd end = FileEndOf(data ? *data : Decoded(index));
+            if ((end == FileEnd::Marked || end == FileEnd::Missing) &&
+                !(base64 && Base64Padded(Content(index))))
+                return end == FileEnd::Missing;
+        }
+        if (entity.cut)
+            return true;
+        if (!base64)
             return false;
         if (entity.open)
             return !Base64EndsWhole(Content(index));

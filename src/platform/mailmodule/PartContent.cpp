@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
 
@@ -22,44 +23,172 @@ constexpr std::array<uchar, 256> Base64Values()
     return values;
 }
 
-QByteArray Base64Decoded(QByteArrayView content)
+// What the base64 of a content holds, read line by line: its letters, up to the padding that ends
+// them, in its lines up to the last that belongs to them. A line of base64 letters shorter than the
+// one before it is their last line, unless one at least as long as the narrowest before it (or as
+// a full line) follows: the next of chunks a program wrote one after another, lines a program
+// joined. A line after them that holds anything else (a line of text, a signature's dashes) is
+// theirs only where a line of base64 letters that is theirs follows it (a line a server spoiled
+// among them). What follows the last, a trailer, a list's footer, a word such as "Unsubscribe",
+// holds no byte of the content and says nothing of its end. A content without a line of nothing
+// but base64 letters (text sent as base64) is read as Python reads it: its letters as they come.
+struct Base64Reading
+{
+    qsizetype written = 0; // the bytes decoded
+    int quad = 0;          // the letters of the group left open
+    uchar left = 0;        // the bits of the open group not written yet
+    int pads = 0;          // the "=" read since its last letter
+    bool padded = false;   // a padded group ends the letters
+    qsizetype lines = 0;   // the lines of nothing but base64 letters read
+    qsizetype last = 0;    // the letters of the last of them
+    qsizetype before = 0;  // of the one before it
+};
+
+// The letters of a full line of base64, as MIME writes it.
+constexpr qsizetype kFullLine = 76;
+
+// Reads the base64 of a content, writing its bytes to `out` (room for content.size() / 4 * 3 + 3)
+// where `Write`.
+template <bool Write> Base64Reading ReadBase64(QByteArrayView content, char* out)
 {
     static constexpr std::array<uchar, 256> kValues = Base64Values();
+    Base64Reading read;
+    Base64Reading kept;   // as it stood before the lines that may be a trailer
+    bool pending = false; // the lines read since `kept` may be a trailer
+    bool ended = false;   // a line shorter than the one before it ended the letters: only a line
+                          // as long as `width` goes on with them
+    qsizetype width = 0;
+    qsizetype narrowest = std::numeric_limits<qsizetype>::max(); // of their lines, but for a last one
+    const char* at = content.data();
+    const char* const end = at + content.size();
+    while (at < end) {
+        const Base64Reading lineStart = read;
+        qsizetype letters = 0;    // the letters and "=" of the line
+        bool stray = false;       // a byte that is neither, nor a blank
+        bool blankInside = false; // a blank between letters
+        bool trailing = false;    // a blank after a letter
+        bool padding = false;     // a padded group ends the letters in this line
+        for (; at < end && *at != '\n' && *at != '\r'; ++at) {
+            if (read.quad == 0 && !padding && end - at >= 4) {
+                // a group of four letters at once, as nearly all of them come
+                const uchar a = kValues[uchar(at[0])];
+                const uchar b = kValues[uchar(at[1])];
+                const uchar c = kValues[uchar(at[2])];
+                const uchar d = kValues[uchar(at[3])];
+                if ((a | b | c | d) < 64) {
+                    if constexpr (Write) {
+                        out[read.written] = char(a << 2 | b >> 4);
+                        out[read.written + 1] = char((b & 0x0F) << 4 | c >> 2);
+                        out[read.written + 2] = char((c & 0x03) << 6 | d);
+                    }
+                    read.written += 3;
+                    read.pads = 0;
+                    blankInside = blankInside || trailing;
+                    letters += 4;
+                    at += 3;
+                    continue;
+                }
+            }
+            const char c = *at;
+            const uchar value = kValues[uchar(c)];
+            if (value < 64 || c == '=') {
+                blankInside = blankInside || trailing;
+                ++letters;
+            } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
+                trailing = letters > 0;
+                continue;
+            } else {
+                stray = true;
+                continue;
+            }
+            if (padding)
+                continue; // the rest of the line, after the padding, is read no further
+            if (c == '=') {
+                if (read.quad >= 2 && read.quad + ++read.pads >= 4)
+                    padding = true;
+                continue;
+            }
+            read.pads = 0;
+            switch (read.quad) {
+            case 0:
+                read.left = value;
+                break;
+            case 1:
+                if constexpr (Write)
+                    out[read.written] = char(read.left << 2 | value >> 4);
+                ++read.written;
+                read.left = value & 0x0F;
+                break;
+            case 2:
+                if constexpr (Write)
+                    out[read.written] = char(read.left << 4 | value >> 2);
+                ++read.written;
+                read.left = value & 0x03;
+                break;
+            default:
+                if constexpr (Write)
+                    out[read.written] = char(read.left << 6 | value);
+                ++read.written;
+                break;
+            }
+            read.quad = (read.quad + 1) % 4;
+        }
+        if (at < end)
+            ++at; // its line end (a CRLF's LF is a line of nothing, read as such)
+        if (letters == 0 && !stray)
+            continue; // a line of nothing, or of blanks
+        // a line of letters as long as theirs with a few stray bytes among them, but no blank (a
+        // line of text has blanks between its words) is theirs, spoiled
+        const bool spoiled =
+            stray && !blankInside && read.lines > 0 && letters >= std::min(narrowest, kFullLine);
+        if ((stray || blankInside) && !spoiled) {
+            // a line that is no line of base64 letters after them: theirs only where one of them
+            // follows (before them, the content's letters as they come)
+            if (!pending && read.lines > 0) {
+                kept = lineStart;
+                pending = true;
+            }
+            if (padding && pending)
+                break; // the padding of a trailer ends nothing: the letters ended before it
+            if (padding) {
+                read.padded = true;
+                return read;
+            }
+            continue;
+        }
+        if (pending && (!ended || letters >= width)) {
+            pending = false; // the lines since `kept` are theirs
+            ended = false;
+        }
+        if (!pending) {
+            read.before = read.last;
+            read.last = letters;
+            ++read.lines;
+            if (padding) {
+                read.padded = true;
+                return read;
+            }
+            if (read.lines > 1 && letters < read.before) {
+                // their last line, unless a line as long as the narrowest before it, or a full
+                // line, follows
+                kept = read;
+                pending = ended = true;
+                width = std::min(narrowest, kFullLine);
+            } else {
+                narrowest = std::min(narrowest, letters);
+            }
+        } else if (padding) {
+            break;
+        }
+    }
+    return pending ? kept : read;
+}
+
+QByteArray Base64Decoded(QByteArrayView content)
+{
     // (written in place: a byte appended at a time costs more than reading it)
     QByteArray out(content.size() / 4 * 3 + 3, Qt::Uninitialized);
-    char* written = out.data();
-    int quad = 0; // the letters of the group read so far
-    int pads = 0;
-    uchar left = 0;
-    for (const char c : content) {
-        if (c == '=') {
-            if (quad >= 2 && quad + ++pads >= 4)
-                break; // the padding ends the content
-            continue;
-        }
-        const uchar value = kValues[uchar(c)];
-        if (value >= 64)
-            continue;
-        pads = 0;
-        switch (quad) {
-        case 0:
-            left = value;
-            break;
-        case 1:
-            *written++ = char(left << 2 | value >> 4);
-            left = value & 0x0F;
-            break;
-        case 2:
-            *written++ = char(left << 4 | value >> 2);
-            left = value & 0x03;
-            break;
-        default:
-            *written++ = char(left << 6 | value);
-            break;
-        }
-        quad = (quad + 1) % 4;
-    }
-    out.truncate(written - out.data());
+    out.truncate(ReadBase64<true>(content, out.data()).written);
     return out;
 }
 
@@ -167,79 +296,29 @@ QByteArray DecodedContent(QByteArrayView content, TransferEncoding encoding)
     return content.toByteArray();
 }
 
-namespace {
-
-// What the lines of base64 letters of a content say of its end, read up to the padding that ends
-// them; a line that holds anything else (a trailer, a footer, an epilogue) says nothing.
-struct Base64Lines
+bool Base64Padded(QByteArrayView content)
 {
-    bool padded = false; // a padded group ends them
-    int open = 0;        // the letters of a group they leave open
-    qsizetype lines = 0;
-    qsizetype last = 0;   // the letters of the last line
-    qsizetype before = 0; // of the line before it
-};
-
-Base64Lines ReadBase64Lines(QByteArrayView content)
-{
-    Base64Lines read;
-    int pads = 0;
-    for (qsizetype at = 0; at < content.size();) {
-        qsizetype end = at;
-        while (end < content.size() && content[end] != '\n' && content[end] != '\r')
-            ++end;
-        const QByteArrayView line = content.sliced(at, end - at).trimmed();
-        at = end + 1;
-        if (line.isEmpty() ||
-            !std::all_of(line.begin(), line.end(), [](char c) { return IsBase64Letter(c) || c == '='; }))
-            continue;
-        for (const char c : line) {
-            if (c != '=') {
-                read.open = (read.open + 1) % 4;
-                pads = 0;
-            } else if (read.open >= 2 && read.open + ++pads >= 4) {
-                read.padded = true;
-                return read;
-            }
-        }
-        read.before = read.last;
-        read.last = line.size();
-        ++read.lines;
-    }
-    return read;
+    return ReadBase64<false>(content, nullptr).padded;
 }
-
-} // namespace
 
 bool Base64GroupsWhole(QByteArrayView content)
 {
-    const Base64Lines read = ReadBase64Lines(content);
-    return read.padded || read.open == 0;
+    const Base64Reading read = ReadBase64<false>(content, nullptr);
+    return read.padded || read.quad == 0 || read.lines == 0;
 }
 
 bool Base64LeavesOneOver(QByteArrayView content)
 {
-    int inGroup = 0;
-    int pads = 0;
-    for (const char c : content) {
-        if (c == '=') {
-            if (inGroup >= 2 && inGroup + ++pads >= 4)
-                return false;
-        } else if (IsBase64Letter(c)) {
-            inGroup = (inGroup + 1) % 4;
-            pads = 0;
-        }
-    }
-    return inGroup == 1;
+    const Base64Reading read = ReadBase64<false>(content, nullptr);
+    return !read.padded && read.quad == 1;
 }
 
 bool Base64EndsWhole(QByteArrayView content)
 {
-    constexpr qsizetype kFullLine = 76;
-    const Base64Lines read = ReadBase64Lines(content);
-    if (read.padded)
+    const Base64Reading read = ReadBase64<false>(content, nullptr);
+    if (read.padded || read.lines == 0)
         return true;
-    if (read.open != 0)
+    if (read.quad != 0)
         return false;
     if (read.lines <= 1)
         return read.last < kFullLine;
@@ -270,4 +349,201 @@ bool UuencodeDamaged(QByteArrayView content)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// Whether the bytes after a file's end mark are padding that readers pass over: blanks, line ends,
+// NULs, 0xFF.
+FileEnd AfterTheMark(QByteArrayView bytes, qsizetype after)
+{
+    for (const char c : bytes.sliced(after)) {
+        if (c != '\0' && c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f' && uchar(c) != 0xFF)
+            return FileEnd::Followed;
+    }
+    return FileEnd::Marked;
+}
+
+quint32 BigEndian32(QByteArrayView bytes, qsizetype at)
+{
+    return quint32(uchar(bytes[at])) << 24 | quint32(uchar(bytes[at + 1])) << 16 |
+           quint32(uchar(bytes[at + 2])) << 8 | uchar(bytes[at + 3]);
+}
+
+int LittleEndian16(QByteArrayView bytes, qsizetype at)
+{
+    return uchar(bytes[at]) | uchar(bytes[at + 1]) << 8;
+}
+
+// A PNG's chunks, each its length, type, data and CRC, up to IEND.
+FileEnd PngEnd(QByteArrayView bytes)
+{
+    for (qsizetype at = 8;;) {
+        if (bytes.size() - at < 12)
+            return FileEnd::Missing;
+        const quint32 length = BigEndian32(bytes, at);
+        const QByteArrayView type = bytes.sliced(at + 4, 4);
+        if (length > 0x7FFFFFFF || !std::all_of(type.begin(), type.end(), [](char c) {
+                return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+            }))
+            return FileEnd::Unmarked; // no chunk: bytes its reading cannot follow
+        if (bytes.size() - at - 12 < qsizetype(length))
+            return FileEnd::Missing;
+        at += 12 + qsizetype(length);
+        if (type == "IEND")
+            return AfterTheMark(bytes, at);
+    }
+}
+
+// A JPEG's segments, each a marker and its length, and the scans after a start of scan (where a
+// 0xFF is followed by 0x00, a restart marker or another 0xFF) up to the end of image, FF D9. A
+// thumbnail inside an APPn segment, with its own end of image, is passed over with its segment.
+FileEnd JpegEnd(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype at = 2;;) {
+        if (at >= size)
+            return FileEnd::Missing;
+        if (uchar(bytes[at]) != 0xFF)
+            return FileEnd::Unmarked; // no marker where one belongs
+        while (at < size && uchar(bytes[at]) == 0xFF)
+            ++at; // (fill bytes before a marker)
+        if (at >= size)
+            return FileEnd::Missing;
+        const uchar marker = uchar(bytes[at++]);
+        if (marker == 0xD9)
+            return AfterTheMark(bytes, at);
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+            continue; // a marker without a length
+        if (marker == 0x00)
+            return FileEnd::Unmarked;
+        if (size - at < 2)
+            return FileEnd::Missing;
+        const int length = uchar(bytes[at]) << 8 | uchar(bytes[at + 1]);
+        if (length < 2)
+            return FileEnd::Unmarked;
+        if (size - at < length)
+            return FileEnd::Missing;
+        at += length;
+        if (marker != 0xDA)
+            continue;
+        // the scan's coded bytes, up to the marker after them
+        while (true) {
+            const qsizetype ff = bytes.indexOf('\xFF', at);
+            if (ff < 0 || ff + 1 >= size)
+                return FileEnd::Missing;
+            const uchar next = uchar(bytes[ff + 1]);
+            if (next == 0x00 || (next >= 0xD0 && next <= 0xD7)) {
+                at = ff + 2;
+            } else if (next == 0xFF) {
+                at = ff + 1;
+            } else {
+                at = ff;
+                break;
+            }
+        }
+    }
+}
+
+// A GIF's blocks after its screen descriptor and colour table: extensions and images, each image's
+// data in sub-blocks, up to the trailer, 0x3B.
+FileEnd GifEnd(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    const auto colourTable = [](uchar flags) { return flags & 0x80 ? qsizetype(3) << ((flags & 7) + 1) : 0; };
+    // the sub-blocks from `at`: where they end (after the block of size 0), -1 past the bytes
+    const auto subBlocks = [&](qsizetype at) {
+        while (at < size) {
+            const uchar length = uchar(bytes[at]);
+            at += 1 + length;
+            if (length == 0)
+                return at;
+        }
+        return qsizetype(-1);
+    };
+    if (size < 13)
+        return FileEnd::Missing;
+    for (qsizetype at = 13 + colourTable(uchar(bytes[10]));;) {
+        if (at >= size)
+            return FileEnd::Missing;
+        switch (uchar(bytes[at])) {
+        case 0x3B:
+            return AfterTheMark(bytes, at + 1);
+        case 0x21:
+            at = subBlocks(at + 2);
+            break;
+        case 0x2C:
+            if (size - at < 11)
+                return FileEnd::Missing;
+            at = subBlocks(at + 10 + colourTable(uchar(bytes[at + 9])) + 1);
+            break;
+        default:
+            return FileEnd::Unmarked; // no block: bytes its reading cannot follow
+        }
+        if (at < 0 || at > size)
+            return FileEnd::Missing;
+    }
+}
+
+// A PDF's last %%EOF: a revision after it (an update, a linearised file's other part: an object,
+// "N G obj", or a cross-reference table) that never reaches its own says the file is cut.
+FileEnd PdfEnd(QByteArrayView bytes)
+{
+    const qsizetype eof = bytes.lastIndexOf("%%EOF");
+    if (eof < 0)
+        return FileEnd::Missing;
+    const FileEnd after = AfterTheMark(bytes, eof + 5);
+    if (after == FileEnd::Marked)
+        return after;
+    const QByteArrayView rest = bytes.sliced(eof + 5).trimmed();
+    const bool revision = (rest.front() >= '0' && rest.front() <= '9') || rest.front() == 'x' ||
+                          rest.contains("endobj") || rest.contains("xref");
+    return revision ? FileEnd::Missing : after;
+}
+
+// A ZIP's end of central directory record, within its last 64 KB and 22 bytes (its comment at most
+// 65,535 bytes), its counts of entries agreeing.
+FileEnd ZipEnd(QByteArrayView bytes)
+{
+    constexpr qsizetype kRecord = 22;
+    const qsizetype from = std::max<qsizetype>(0, bytes.size() - kRecord - 0xFFFF);
+    for (qsizetype at = bytes.size() - 4; at >= from; --at) {
+        at = bytes.lastIndexOf("PK\x05\x06", at);
+        if (at < from)
+            break;
+        if (bytes.size() - at < kRecord)
+            return FileEnd::Missing; // the letter's end cut the record
+        if (LittleEndian16(bytes, at + 8) != LittleEndian16(bytes, at + 10))
+            continue; // those bytes inside a file's data
+        const qsizetype end = at + kRecord + LittleEndian16(bytes, at + 20);
+        return end > bytes.size() ? FileEnd::Missing : AfterTheMark(bytes, end);
+    }
+    return FileEnd::Missing;
+}
+
+} // namespace
+
+FileEnd FileEndOf(QByteArrayView bytes)
+{
+    struct Kind
+    {
+        QByteArrayView magic;
+        FileEnd (*end)(QByteArrayView);
+    };
+    static const Kind kinds[] = {
+        {QByteArrayView("\x89PNG\r\n\x1A\n", 8), PngEnd},
+        {QByteArrayView("\xFF\xD8\xFF", 3), JpegEnd},
+        {"GIF87a", GifEnd},
+        {"GIF89a", GifEnd},
+        {"%PDF-", PdfEnd},
+        {QByteArrayView("PK\x03\x04", 4), ZipEnd},
+    };
+    for (const Kind& kind : kinds) {
+        if (bytes.startsWith(kind.magic))
+            return kind.end(bytes);
+        // so few bytes of such a file (a letter ending after "iVBO") are its beginning
+        if (bytes.size() >= 3 && bytes.size() < kind.magic.size() && kind.magic.startsWith(bytes))
+            return FileEnd::Missing;
+    }
+    return FileEnd::Unmarked;
 }
