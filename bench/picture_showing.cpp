@@ -204,6 +204,18 @@ int main(int argc, char** argv)
         std::printf("%-18s memory while shown: +%.0f MB\n", "", Mb(grown));
         std::fflush(stdout);
     }
+    // with a folder named in PELTO_SHOTS: the viewer as it shows the photo and a drawing too large,
+    // saved as pictures there (under Xvfb, `import -window root` shows the same)
+    if (const QString shots = qEnvironmentVariable("PELTO_SHOTS"); !shots.isEmpty()) {
+        for (const char* name : {"e_48MP.jpg", "a_bomb_2GiB.svgz"}) {
+            dlg.pictureList->setCurrentRow(int(dlg.pictureNames.indexOf(QString::fromLatin1(name))));
+            QElapsedTimer wait;
+            wait.start();
+            while (wait.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 20);
+            dlg.grab().save(shots + "/viewer_" + QString::fromLatin1(name) + ".png");
+        }
+    }
     dlg.OnDestroy();
     // a whole reading still running past its limit is left behind
     std::fflush(stdout);

@@ -7,6 +7,8 @@
 #include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -17,6 +19,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -289,18 +292,19 @@ void CDialogPicShow::ShowPicture(int index)
     LoadShown(false);
 }
 
-namespace {
-
 // A reading the window may wait a moment for.
-struct PictureHandoff
+struct CDialogPicShow::PictureHandoff
 {
     std::mutex mutex;
     std::condition_variable ready;
     bool done = false;
     LoadedPicture picture;
+    bool Done()
+    {
+        std::lock_guard lock(mutex);
+        return done;
+    }
 };
-
-} // namespace
 
 QSize CDialogPicShow::ShownBound() const
 {
@@ -318,10 +322,20 @@ void CDialogPicShow::LoadShown(bool again)
     const QSize bound = ShownBound();
     m_loadedBound = bound;
     const int ticket = ++m_pictureTicket;
+    // A reading that has ended, whose end the event loop has not delivered yet, is let end here: the
+    // next one starts at once.
+    if (m_pictureWorker->IsRunning() && m_lastHandoff && m_lastHandoff->Done()) {
+        const QDeadlineTimer deadline(100);
+        while (m_pictureWorker->IsRunning() && !deadline.hasExpired()) {
+            QCoreApplication::sendPostedEvents(m_pictureWorker, QEvent::MetaCall);
+            QThread::yieldCurrentThread();
+        }
+    }
     // A picture that reads in a moment is waited for, a moment at most: it shows at once, as a
     // picture of the folder did when it was read here. Any other is read while the window goes on.
     const bool wait = !m_pictureWorker->IsRunning() && IsQuickPicture(path);
     auto handoff = std::make_shared<PictureHandoff>();
+    m_lastHandoff = handoff;
     m_pictureWorker->Restart([this, path, bound, ticket, handoff](const std::atomic_bool& cancel) {
         if (cancel.load())
             return;

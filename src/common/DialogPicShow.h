@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -169,6 +170,7 @@ protected:
 
 private:
     class Canvas;
+    struct PictureHandoff;
     void Relayout();
     void StartDownloads();
     void OnThumbnailReady(int generation, int index, const QImage& thumbnail);
@@ -198,6 +200,7 @@ private:
     int m_quarterTurns = 0;   // of the shown picture
     QSize m_loadedBound;      // what the shown picture was read to fit
     bool m_shownScaled = false;
+    std::shared_ptr<PictureHandoff> m_lastHandoff; // of the reading asked for last
     std::atomic_int m_generation{0};
     std::optional<int> m_closeResult; // a close that waits for the workers
 };

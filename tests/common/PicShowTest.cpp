@@ -421,6 +421,7 @@ TEST_F(PicShowTest, PicturesAreFetchedWhateverTheirNamesAndShownByTheirContent)
             const QImage thumbnail = dlg.pictureList->item(i)->icon().pixmap(QSize(100, 90)).toImage();
             EXPECT_NE(thumbnail.pixelColor(50, 45), QColor(Qt::white)) << run.pictures[i].toStdString();
             dlg.pictureList->setCurrentRow(i);
+            ASSERT_TRUE(WaitUntil([&] { return dlg.IsPictureSettled(); }));
             EXPECT_EQ(dlg.shownPicture.size(), run.sizes[size_t(i)]) << run.pictures[i].toStdString();
         }
         EXPECT_EQ(log.Texts(), run.messages);
