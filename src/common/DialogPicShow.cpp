@@ -7,6 +7,8 @@
 #include "platform/WorkerThread.h"
 #include "platform/fileserver/FileServerClient.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -17,10 +19,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <utility>
@@ -71,6 +77,10 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
     progressLabel = new QLabel(this);
     progressLabel->setObjectName(QStringLiteral("progress"));
     progressLabel->hide();
+    pictureState = new QLabel(this);
+    pictureState->setObjectName(QStringLiteral("pictureState"));
+    pictureState->setAlignment(Qt::AlignCenter);
+    pictureState->hide();
     connect(rotate, &QPushButton::clicked, this, &CDialogPicShow::OnRotate);
     connect(saveAs, &QPushButton::clicked, this, &CDialogPicShow::OnSaveAs);
     connect(pictureList, &QListWidget::currentRowChanged, this, &CDialogPicShow::ShowPicture);
@@ -83,13 +93,16 @@ CDialogPicShow::CDialogPicShow(QWidget* parent) : QDialog(parent)
                 pictureList->viewport()->update();
         },
         Qt::QueuedConnection);
+    connect(this, &CDialogPicShow::pictureLoaded, this, &CDialogPicShow::OnPictureLoaded,
+            Qt::QueuedConnection);
     connect(this, &CDialogPicShow::downloadProgress, this, &CDialogPicShow::OnDownloadProgress,
             Qt::QueuedConnection);
     connect(this, &CDialogPicShow::downloadsFinished, this, &CDialogPicShow::OnDownloadsFinished,
             Qt::QueuedConnection);
     m_thumbWorker = new CWorkerThread(this);
     m_downloadWorker = new CWorkerThread(this);
-    for (const CWorkerThread* worker : {m_thumbWorker, m_downloadWorker})
+    m_pictureWorker = new CWorkerThread(this);
+    for (const CWorkerThread* worker : {m_thumbWorker, m_downloadWorker, m_pictureWorker})
         connect(worker, &CWorkerThread::finished, this,
                 [this, worker](bool ok) { OnWorkerEnded(worker, ok); });
 }
@@ -199,6 +212,7 @@ void CDialogPicShow::ShowPictures(const QString& folder, const QStringList& file
     pictureFiles.clear();
     shownPicture = QImage();
     shownIndex = -1;
+    m_settledTicket = ++m_pictureTicket; // a reading still under way shows nothing
     ++m_generation;
     QSignalBlocker block(pictureList);
     pictureList->clear();
@@ -221,10 +235,13 @@ void CDialogPicShow::ShowPictures(const QString& folder, const QStringList& file
     // thumbnails are made when it has ended (its late ones carry an old generation).
     const int generation = m_generation.load();
     m_thumbWorker->Restart([this, paths, generation](const std::atomic_bool& cancel) {
+        const QSize thumbSize(thumbWidth, thumbHeight);
         for (int i = 0; i < paths.size() && !cancel.load(); ++i) {
-            QImageReader reader(paths[i]);
-            reader.setDecideFormatFromContent(true);
-            Q_EMIT thumbnailReady(generation, i, MakeThumbnail(reader.read()));
+            const LoadedPicture loaded = LoadPicture(paths[i], thumbSize);
+            Q_EMIT thumbnailReady(generation, i,
+                                  loaded.verdict == PictureVerdict::Shown
+                                      ? MakeThumbnail(loaded.image)
+                                      : VerdictThumbnail(loaded.verdict, thumbSize));
         }
         Q_EMIT thumbnailsDone(generation);
     });
@@ -240,6 +257,16 @@ bool CDialogPicShow::IsDownloadWorkerRunning() const
     return m_downloadWorker->IsRunning();
 }
 
+bool CDialogPicShow::IsPictureWorkerRunning() const
+{
+    return m_pictureWorker->IsRunning();
+}
+
+bool CDialogPicShow::IsPictureSettled() const
+{
+    return m_settledTicket == m_pictureTicket;
+}
+
 void CDialogPicShow::OnThumbnailReady(int generation, int index, const QImage& thumbnail)
 {
     if (generation != m_generation.load() || index < 0 || index >= pictureList->count())
@@ -253,14 +280,98 @@ void CDialogPicShow::ShowPicture(int index)
         return;
     shownIndex = index;
     shownPicture = QImage();
+    m_quarterTurns = 0;
+    m_shownScaled = false;
+    pictureState->clear();
     if (index < 0 || index >= pictureNames.size()) {
+        m_settledTicket = ++m_pictureTicket;
         Relayout();
         return;
     }
     fileName = pictureNames[index];
-    QImageReader reader(QDir(showFolder).filePath(pictureFiles[index]));
-    reader.setDecideFormatFromContent(true);
-    shownPicture = reader.read();
+    LoadShown(false);
+}
+
+// A reading the window may wait a moment for.
+struct CDialogPicShow::PictureHandoff
+{
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool done = false;
+    LoadedPicture picture;
+    bool Done()
+    {
+        std::lock_guard lock(mutex);
+        return done;
+    }
+};
+
+QSize CDialogPicShow::ShownBound() const
+{
+    // the band the picture is shown in, in the screen's pixels; turned with the picture
+    const QSize client = size();
+    QSize band(std::max(client.width(), 1), std::max(client.height() - 260, 1));
+    if (m_quarterTurns % 2 != 0)
+        band.transpose();
+    return band * devicePixelRatioF();
+}
+
+void CDialogPicShow::LoadShown(bool again)
+{
+    const QString path = QDir(showFolder).filePath(pictureFiles[shownIndex]);
+    const QSize bound = ShownBound();
+    m_loadedBound = bound;
+    const int ticket = ++m_pictureTicket;
+    // A reading that has ended, whose end the event loop has not delivered yet, is let end here: the
+    // next one starts at once.
+    if (m_pictureWorker->IsRunning() && m_lastHandoff && m_lastHandoff->Done()) {
+        const QDeadlineTimer deadline(100);
+        while (m_pictureWorker->IsRunning() && !deadline.hasExpired()) {
+            QCoreApplication::sendPostedEvents(m_pictureWorker, QEvent::MetaCall);
+            QThread::yieldCurrentThread();
+        }
+    }
+    // A picture that reads in a moment is waited for, a moment at most: it shows at once, as a
+    // picture of the folder did when it was read here. Any other is read while the window goes on.
+    const bool wait = !m_pictureWorker->IsRunning() && IsQuickPicture(path);
+    auto handoff = std::make_shared<PictureHandoff>();
+    m_lastHandoff = handoff;
+    m_pictureWorker->Restart([this, path, bound, ticket, handoff](const std::atomic_bool& cancel) {
+        if (cancel.load())
+            return;
+        const LoadedPicture loaded = LoadPicture(path, bound);
+        {
+            std::lock_guard lock(handoff->mutex);
+            handoff->picture = loaded;
+            handoff->done = true;
+        }
+        handoff->ready.notify_all();
+        Q_EMIT pictureLoaded(ticket, loaded.image, int(loaded.verdict), loaded.scaled);
+    });
+    if (wait) {
+        std::unique_lock lock(handoff->mutex);
+        if (handoff->ready.wait_for(lock, std::chrono::milliseconds(400), [&] { return handoff->done; })) {
+            const LoadedPicture loaded = handoff->picture;
+            lock.unlock();
+            OnPictureLoaded(ticket, loaded.image, int(loaded.verdict), loaded.scaled);
+            return;
+        }
+    }
+    if (!again || shownPicture.isNull()) {
+        shownPicture = QImage();
+        pictureState->setText(PictureLoadingText());
+    }
+    Relayout();
+}
+
+void CDialogPicShow::OnPictureLoaded(int ticket, const QImage& image, int verdict, bool scaled)
+{
+    if (ticket != m_pictureTicket || ticket == m_settledTicket)
+        return;
+    m_settledTicket = ticket;
+    m_shownScaled = scaled;
+    shownPicture = m_quarterTurns == 0 ? image : image.transformed(QTransform().rotate(90 * m_quarterTurns));
+    pictureState->setText(PictureVerdictText(PictureVerdict(verdict)));
     Relayout();
 }
 
@@ -294,12 +405,20 @@ void CDialogPicShow::Relayout()
     canvas->setGeometry(c);
     canvas->setVisible(!c.isEmpty());
     canvas->update();
+    // in the picture's place: that it is being read, or why it does not show
+    pictureState->setGeometry(0, 30, r.width(), std::max(0, r.height() - 260));
+    pictureState->setVisible(c.isEmpty() && shownIndex >= 0 && !pictureState->text().isEmpty());
 }
 
 void CDialogPicShow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     Relayout();
+    // a picture read smaller than it is is read again for a larger pane
+    const QSize bound = ShownBound();
+    if (m_initialised && m_shownScaled && shownIndex >= 0 && shownIndex < pictureFiles.size() &&
+        (bound.width() > m_loadedBound.width() || bound.height() > m_loadedBound.height()))
+        LoadShown(true);
 }
 
 void CDialogPicShow::OnRotate()
@@ -307,6 +426,7 @@ void CDialogPicShow::OnRotate()
     if (shownPicture.isNull())
         return;
     shownPicture = shownPicture.transformed(QTransform().rotate(90));
+    m_quarterTurns = (m_quarterTurns + 1) % 4;
     Relayout();
 }
 
@@ -345,15 +465,28 @@ void CDialogPicShow::OnSaveAs()
         return;
     }
     writer.setFormat(mime.mid(mime.indexOf('/') + 1));
-    if (!writer.write(shownPicture))
+    // a picture shown smaller than it is is saved as it is, turned as shown
+    QImage whole = shownPicture;
+    if (m_shownScaled) {
+        const LoadedPicture loaded =
+            LoadPicture(QDir(showFolder).filePath(pictureFiles.value(shownIndex)), QSize());
+        if (loaded.verdict != PictureVerdict::Shown) {
+            ShowMessage(QStringLiteral("%1，不能另存为").arg(PictureVerdictText(loaded.verdict)));
+            return;
+        }
+        whole = loaded.image.transformed(QTransform().rotate(90 * m_quarterTurns));
+    }
+    if (!writer.write(whole))
         ShowMessage(QStringLiteral("图片保存失败"));
 }
 
 QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStringList& unfetched,
-                                            const QString& failure)
+                                            const QString& failure, const QStringList& refused)
 {
-    // a message box fits the screen: a long run of names is cut short and counted, two runs sooner
-    const int named = gone.isEmpty() || unfetched.isEmpty() ? 20 : 10;
+    // a message box fits the screen: a long run of names is cut short and counted, two runs or more
+    // sooner
+    const int runs = int(!gone.isEmpty()) + int(!unfetched.isEmpty()) + int(!refused.isEmpty());
+    const int named = runs <= 1 ? 20 : 10;
     const auto run = [named](const QString& head, const QStringList& names) -> QString {
         QStringList shown;
         for (const QString& name : names)
@@ -363,6 +496,8 @@ QString CDialogPicShow::MissingPicturesText(const QStringList& gone, const QStri
     QStringList parts;
     if (!gone.isEmpty())
         parts << run(QStringLiteral("服务端已没有以下图片，未能下载：\n"), gone);
+    if (!refused.isEmpty())
+        parts << run(QStringLiteral("服务端未能提供以下图片（已删除或无法读取），未能下载：\n"), refused);
     if (!unfetched.isEmpty())
         parts << run(failure.isEmpty() ? QStringLiteral("以下文件未能下载：\n")
                                        : QStringLiteral("以下文件未能下载（%1）：\n").arg(failure),
@@ -453,6 +588,7 @@ void CDialogPicShow::StartDownloads()
         plan.fetch.insert(plan.fetch.end(), besides.askByName.begin(), besides.askByName.end());
         QStringList missing = besides.gone;
         QStringList unfetched = besides.unlisted;
+        QStringList refused;
         int fetched = 0;
         if (complete) {
             const FolderUpdate update =
@@ -461,6 +597,7 @@ void CDialogPicShow::StartDownloads()
             complete = update.complete;
             fetched = update.brought;
             missing += update.gone;
+            refused = update.refused;
             unfetched += update.unfetched;
             if (!update.failure.isEmpty())
                 failure = update.failure;
@@ -475,7 +612,7 @@ void CDialogPicShow::StartDownloads()
         const bool listed = !cancel.load() && (listAlways || fetched > 0);
         if (listed)
             pictures = PicturesOf(target);
-        Q_EMIT downloadsFinished(complete, fetched, missing, listed, pictures, unfetched, failure);
+        Q_EMIT downloadsFinished(complete, fetched, missing, listed, pictures, unfetched, failure, refused);
         // A folder the server would not list is no empty one: unless the message names what could
         // not come for it, the job ends as failed, which the user is told once the local pictures
         // show. Other failures that leave nothing of the caller's list behind end the run silently.
@@ -491,7 +628,8 @@ void CDialogPicShow::OnDownloadProgress(int done, int total)
 
 void CDialogPicShow::OnDownloadsFinished(bool complete, int /*fetched*/, const QStringList& missing,
                                          bool listed, const QStringList& pictures,
-                                         const QStringList& unfetched, const QString& failure)
+                                         const QStringList& unfetched, const QString& failure,
+                                         const QStringList& refused)
 {
     downloadsComplete = complete;
     progressLabel->hide();
@@ -501,7 +639,7 @@ void CDialogPicShow::OnDownloadsFinished(bool complete, int /*fetched*/, const Q
     // holds when the run failed.
     if (listed)
         ShowPictures(localFolder, pictures);
-    const QString text = MissingPicturesText(missing, unfetched, failure);
+    const QString text = MissingPicturesText(missing, unfetched, failure, refused);
     if (!text.isEmpty())
         ShowMessage(text);
     else if (complete && pictureNames.isEmpty())
@@ -512,7 +650,8 @@ void CDialogPicShow::OnWorkerEnded(const CWorkerThread* worker, bool ok)
 {
     if (!ok && !m_closeResult)
         ShowMessage(worker->Failure());
-    if (m_closeResult && !m_thumbWorker->IsRunning() && !m_downloadWorker->IsRunning())
+    if (m_closeResult && !m_thumbWorker->IsRunning() && !m_downloadWorker->IsRunning() &&
+        !m_pictureWorker->IsRunning())
         QDialog::done(*std::exchange(m_closeResult, std::nullopt));
 }
 
@@ -520,6 +659,7 @@ void CDialogPicShow::OnDestroy()
 {
     m_downloadWorker->Stop();
     m_thumbWorker->Stop();
+    m_pictureWorker->Stop();
 }
 
 void CDialogPicShow::done(int result)
@@ -528,7 +668,8 @@ void CDialogPicShow::done(int result)
     // holding up the event loop meanwhile.
     m_thumbWorker->Cancel();
     m_downloadWorker->Cancel();
-    if (m_thumbWorker->IsRunning() || m_downloadWorker->IsRunning()) {
+    m_pictureWorker->Cancel();
+    if (m_thumbWorker->IsRunning() || m_downloadWorker->IsRunning() || m_pictureWorker->IsRunning()) {
         m_closeResult = result;
         return;
     }

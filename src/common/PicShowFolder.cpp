@@ -281,14 +281,19 @@ CDialogPicShow::FolderUpdate CDialogPicShow::UpdateFolder(const QString& serverF
         // the local file is replaced only when the whole file has arrived
         const FileServerResult r = g_fileServer.Download(serverFolder, e.name, dir.filePath(e.name),
                                                          DownloadMode::ReplacePicture, {}, &cancel);
-        // a file deleted on the server since the listing is passed over; any other failure ends
-        // the run, and what it leaves behind is named with it
+        // a file deleted on the server since the listing is passed over, and so is one the server
+        // refused to read while it stays connected (gone beside names its listing leaves out, or no
+        // right to read it: its designed message "服务端下载文件: …失败"); any other failure (a file
+        // that cannot be written here included) ends the run, and what it leaves behind is named with it
         if (r.ok) {
             ++update.brought;
             if (!e.digest.isEmpty())
                 fetchedBy.insert(e.digest, e.name);
         } else if (r.gone) {
             update.gone << e.name;
+        } else if (!cancel.load() && g_fileServer.IsConnected() &&
+                   r.message.startsWith(QStringLiteral("服务端下载文件"))) {
+            update.refused << e.name;
         } else if (!cancel.load()) {
             fail(r.message, e.name);
         }

@@ -3,6 +3,7 @@
 
 #include "common/DialogPicShow.h"
 #include "common/DialogUpFileStatus.h"
+#include "common/PictureLoading.h"
 #include "data/ProductHelpers.h"
 #include "platform/Dialogs.h"
 #include "platform/WorkerThread.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -91,7 +91,6 @@ void CPageProductPic::LoadLocalPictures(const QString& folder)
     m_shownFolder = folder;
     m_fileNames.clear();
     m_diskNames.clear();
-    m_currentImage = QImage();
     {
         QSignalBlocker block(m_listPictures);
         m_listPictures->clear();
@@ -106,10 +105,13 @@ void CPageProductPic::LoadLocalPictures(const QString& folder)
             // listing checks every file's content: on the worker, so a big folder keeps the window live
             const QStringList names = LocalPictureNames(folder);
             Q_EMIT picturesListed(generation, names);
+            const QSize thumbSize(CDialogPicShow::thumbWidth, CDialogPicShow::thumbHeight);
             for (int i = 0; i < names.size() && !stop.load(); ++i) {
-                QImageReader reader(QDir(folder).filePath(names[i]));
-                reader.setDecideFormatFromContent(true);
-                Q_EMIT thumbnailReady(generation, i, CDialogPicShow::MakeThumbnail(reader.read()));
+                const LoadedPicture loaded = LoadPicture(QDir(folder).filePath(names[i]), thumbSize);
+                Q_EMIT thumbnailReady(generation, i,
+                                      loaded.verdict == PictureVerdict::Shown
+                                          ? CDialogPicShow::MakeThumbnail(loaded.image)
+                                          : VerdictThumbnail(loaded.verdict, thumbSize));
             }
         });
 }
@@ -177,9 +179,6 @@ void CPageProductPic::OnPictureItemChanged(int index)
     if (index < 0 || index >= m_fileNames.size())
         return;
     m_selectedName = m_fileNames[index];
-    QImageReader reader(QDir(m_shownFolder).filePath(DiskName(index)));
-    reader.setDecideFormatFromContent(true);
-    m_currentImage = reader.read();
 }
 
 void CPageProductPic::OnPictureDblClk(int index)
@@ -214,8 +213,7 @@ void CPageProductPic::OnDeletePicture()
         ShowMessage(PleaseSelectText());
         return;
     }
-    if (!m_currentImage.isNull() && current < m_fileNames.size()) {
-        m_currentImage = QImage();
+    if (current < m_fileNames.size()) {
         const QString diskName = DiskName(current);
         const QString path = QDir(m_productFolder).filePath(diskName);
         if (!QFile::remove(path)) {
@@ -235,7 +233,6 @@ void CPageProductPic::OnDeletePicture()
         });
     }
     if (m_fileNames.isEmpty()) {
-        m_currentImage = QImage();
         m_selectedName.clear();
         SetMainPicture(QString());
     }
@@ -300,6 +297,9 @@ void CPageProductPic::OnDownloadFinished(bool ok, int count, const QString& mess
     }
     if (ok && count > 0)
         ReloadLocalPictures();
+    // the pictures the server would not give, passed over
+    if (ok && !message.isEmpty())
+        ShowMessage(message);
 }
 
 bool CPageProductPic::IsDownloadRunning() const

@@ -18,9 +18,10 @@ class QListWidget;
 // fetch of the pictures that are on the file server and missing here, upload, delete, the
 // picture viewer and the choice of the main picture.
 //
-// The folder is listed and the thumbnails are made on a worker; the fetch runs on another. Both
-// only signal: this page fills its list on the GUI thread. Before the page may go, its owner
-// asks StopWorkers() and waits for workersStopped (or IsBusy() false).
+// The folder is listed and the thumbnails are made on a worker (each picture read at the thumbnail's
+// size; one too large to draw, remembered as it is, shows "图片过大"); the fetch runs on another. Both
+// only signal: this page fills its list on the GUI thread. Choosing a picture reads nothing. Before the page
+// may go, its owner asks StopWorkers() and waits for workersStopped (or IsBusy() false).
 class CPageProductPic : public QWidget
 {
     Q_OBJECT
@@ -33,7 +34,6 @@ public:
     int m_layoutReady = 0;
     QListWidget* m_listPictures = nullptr;
     QStringList m_fileNames; // the shown pictures' names as on disk; list row i is name i
-    QImage m_currentImage;
     QString m_selectedName;
     QString m_shownFolder;
     std::vector<UploadFileInfo> m_uploadList;

@@ -165,7 +165,10 @@ TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop)
     const CDialogPicShow::FolderPlan plan = CDialogPicShow::PlanFolder(listed, local);
     const CDialogPicShow::FolderUpdate update =
         CDialogPicShow::UpdateFolder(server, folder, plan, local, stop);
-    return {update.complete && !stop.load(), update.brought, update.failure};
+    // a picture the server would not give is passed over and named beside the others
+    if (update.complete && !stop.load())
+        return {true, update.brought, CDialogPicShow::MissingPicturesText({}, {}, {}, update.refused)};
+    return {false, update.brought, update.failure};
 }
 
 TransferOutcome DeleteServerPicture(int productid, const QString& name)

@@ -66,7 +66,8 @@ TransferOutcome FetchPictures(const std::vector<PictureFetch>& fetches, const st
 // Brings the product's local folder up to the server's: every server file but a known kind of
 // document comes under its own name, whatever it is (what reads as a picture by its content shows):
 // fetched when no local file has its content, copied from the local file that has it otherwise; so
-// a film or a file of an unknown kind is fetched once.
+// a film or a file of an unknown kind is fetched once. A file the server would not give is passed over:
+// the run is done, and its message names it.
 TransferOutcome SyncProductPictures(int productid, const std::atomic_bool& stop);
 // Deletes one picture of the product on the server and reads the answer: "删除失败" when the
 // server refused, "网络中断" when it could not be reached or did not answer.

@@ -421,6 +421,7 @@ TEST_F(PicShowTest, PicturesAreFetchedWhateverTheirNamesAndShownByTheirContent)
             const QImage thumbnail = dlg.pictureList->item(i)->icon().pixmap(QSize(100, 90)).toImage();
             EXPECT_NE(thumbnail.pixelColor(50, 45), QColor(Qt::white)) << run.pictures[i].toStdString();
             dlg.pictureList->setCurrentRow(i);
+            ASSERT_TRUE(WaitUntil([&] { return dlg.IsPictureSettled(); }));
             EXPECT_EQ(dlg.shownPicture.size(), run.sizes[size_t(i)]) << run.pictures[i].toStdString();
         }
         EXPECT_EQ(log.Texts(), run.messages);
@@ -492,8 +493,8 @@ TEST_F(PicShowTest, OnlyPicturesAreFetchedAndAFolderWithoutPicturesSaysSo)
 }
 
 // A listing that holds all a listing carries may leave out what the caller's list names: such a
-// name is asked for by itself. One the server has comes; one it cannot give stops the run and is
-// named with the failure (in a full folder the listing cannot show that it is gone).
+// name is asked for by itself. One the server has comes; one it cannot give is passed over and named
+// (in a full folder the listing cannot show that it is gone).
 TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
 {
     CFileServerProcess server;
@@ -527,13 +528,12 @@ TEST_F(PicShowTest, NamesOfTheCallersListPastAFullListingAreAskedForByName)
     dlg.expectedNames = QStringList{"p00001.png", "zz.png", "zzz.png"};
     dlg.OnInitDialog();
     ASSERT_TRUE(WaitUntil([&] { return !dlg.IsDownloadWorkerRunning(); }, 120000));
-    EXPECT_FALSE(dlg.downloadsComplete);
+    EXPECT_TRUE(dlg.downloadsComplete);
     EXPECT_TRUE(QFile::exists(local + "/zz.png"));
     EXPECT_EQ(ReadAll(local + "/p65534.png"), png);
     ASSERT_EQ(dlg.pictureNames.size(), kFolderListMost + 1);
     EXPECT_EQ(dlg.pictureNames.last(), "zz.png");
-    EXPECT_EQ(log.Texts(),
-              QStringList{"以下文件未能下载（服务端下载文件: " + local + "/zzz.png失败）：\nzzz.png"});
+    EXPECT_EQ(log.Texts(), QStringList{"服务端未能提供以下图片（已删除或无法读取），未能下载：\nzzz.png"});
     dlg.OnDestroy();
     g_fileServer.Disconnect();
 }

@@ -204,7 +204,13 @@ TEST_F(PicturesTest, TheTabFetchesEveryServerFileWhateverItsNameAndShowsThePictu
     for (int i = 0; i < page.m_listPictures->count(); ++i) {
         EXPECT_EQ(page.m_fileNames[i], pictures[i].first);
         page.m_listPictures->setCurrentRow(i);
-        EXPECT_EQ(page.m_currentImage.size(), pictures[i].second) << pictures[i].first.toStdString();
+        EXPECT_EQ(page.m_selectedName, pictures[i].first);
+        // its thumbnail shows it, its proportions kept
+        const QImage thumb = page.m_listPictures->item(i)->icon().pixmap(QSize(100, 90)).toImage();
+        const QSize drawn = Drawn(thumb).size();
+        EXPECT_NEAR(double(drawn.width()) / drawn.height(),
+                    double(pictures[i].second.width()) / pictures[i].second.height(), 0.05)
+            << pictures[i].first.toStdString();
     }
 }
 
