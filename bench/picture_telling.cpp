@@ -2,7 +2,10 @@
 // readers read here at 1 KB, 5 MB and 100 MB, and for files that only begin like pictures or hold
 // no picture at all: each must be told within half a second, whatever it holds. Beside each figure
 // stands what the reader given the whole file costs to say the same (Qt's own canRead and size),
-// up to a limit of its own, since some of its readers take minutes over a large file.
+// up to a limit of its own, since some of its readers take minutes over a large file; and how far
+// the telling raised the process's peak memory, where it did. Then the files made to cost the
+// telling most: a packed drawing that unpacks to 2 GiB, drawings with long root tags or a long
+// comment before the root, a PNG with a large text chunk, a 48-megapixel photo.
 //
 //     bench_picture_telling [folder] [runs]   (default: a temporary folder, 3 runs)
 #include "common/DialogPicShow.h"
@@ -18,6 +21,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <sys/resource.h>
+
+#include <climits>
 #include <cstdio>
 #include <optional>
 
@@ -82,7 +88,52 @@ struct Input
     // told by its header where reading it whole tells otherwise: a drawing with more than a megabyte
     // before its root element is none, an XBM header over data that do not read is a picture
     bool byHeader = false;
+    // Qt's whole reading is not asked: it takes minutes, or gigabytes
+    bool notWhole = false;
 };
+
+// A gzip stream of `head`, `size` bytes of `filler` and `tail`, packed as tightly as zlib packs,
+// made piece by piece: the unpacked drawing is never held.
+QByteArray PackedDrawing(const QByteArray& head, qint64 size, char filler, const QByteArray& tail)
+{
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    QByteArray buffer(1 << 20, Qt::Uninitialized);
+    const auto feed = [&](const QByteArray& in, int flush) {
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        z.avail_in = uInt(in.size());
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+            z.avail_out = uInt(buffer.size());
+            deflate(&z, flush);
+            out.append(buffer.constData(), buffer.size() - qsizetype(z.avail_out));
+        } while (z.avail_out == 0);
+    };
+    feed(head, Z_NO_FLUSH);
+    const QByteArray block(16 << 20, filler);
+    for (qint64 done = 0; done < size; done += block.size())
+        feed(block.left(qsizetype(std::min<qint64>(block.size(), size - done))), Z_NO_FLUSH);
+    feed(tail, Z_FINISH);
+    deflateEnd(&z);
+    return out;
+}
+
+// A root tag of that many bytes of attributes (each a name and a number) after `head`.
+QByteArray Attributes(const QByteArray& head, qint64 bytes, int most = INT_MAX)
+{
+    QByteArray out = head;
+    for (int i = 0; out.size() - head.size() < bytes && i < most; ++i)
+        out += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 97) + "\"";
+    return out;
+}
+
+long PeakKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
 
 } // namespace
 
@@ -107,9 +158,15 @@ int main(int argc, char** argv)
         }
         RunTimes times;
         bool told = false;
+        const long peak = PeakKb();
         for (int i = 0; i < runs; ++i)
             times.Run([&] { told = CDialogPicShow::IsPictureFile(path); });
-        const auto [whole, wholeTold] = WholeReading(path);
+        const long raised = PeakKb() - peak;
+        const auto [wholeText, wholeTold] =
+            in.notWhole ? std::pair<QString, std::optional<bool>>(QStringLiteral("not asked"), std::nullopt)
+                        : WholeReading(path);
+        const QString whole =
+            wholeText + (raised > 1024 ? QStringLiteral("   peak +%1 MB").arg(raised / 1024) : QString());
         const bool expected = in.byHeader ? in.picture : wholeTold.value_or(in.picture);
         const bool slow = times.WorstWallMs() > kLimitMs;
         over += slow;
@@ -147,6 +204,34 @@ int main(int argc, char** argv)
         bench({QStringLiteral("%1.xbm-text").arg(size),
                "#define LONG_width 100\n#define LONG_height 100\n" + QByteArray(size, 'z'), true, true});
     }
+    // the files made to cost the telling most; those whose whole reading takes minutes come last
+    const QByteArray sized = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"";
+    const QByteArray unsized = "<svg xmlns=\"http://www.w3.org/2000/svg\"";
+    const QByteArray shape = "><rect width=\"5\" height=\"5\"/></svg>";
+    bench({QStringLiteral("bomb-sized.svgz"), PackedDrawing(sized + ">", qint64(2) << 30, ' ', shape.mid(1)),
+           true, false, true});
+    bench({QStringLiteral("bomb-unsized.svgz"),
+           PackedDrawing(unsized + "><!--", qint64(2) << 30, '-', "x-->" + shape.mid(1)), true, false, true});
+    {
+        QImage photo(8000, 6000, QImage::Format_RGB32);
+        photo.fill(QColor(40, 90, 160));
+        bench({QStringLiteral("48-megapixel.jpg"), picture_files::Saved(photo, "jpeg", 90), true});
+    }
+    {
+        const QByteArray png = picture_files::Png(16, 16 * 17);
+        const qsizetype pixels = png.indexOf("IDAT") - 4;
+        const QByteArray text = QByteArray("Comment", 8) + QByteArray(100 * 1000 * 1000, 't');
+        bench({QStringLiteral("text-chunk.png"),
+               png.left(pixels) + picture_files::PngChunk("tEXt", text) + png.mid(pixels), true});
+    }
+    bench({QStringLiteral("comment-prolog.svg"),
+           "<!--" + QByteArray(1024 * 1024 - 100, 'c') + "-->" + sized + "/>", true});
+    bench({QStringLiteral("10000-attributes.svg"), Attributes(sized, INT_MAX, 10000) + shape, true});
+    bench({QStringLiteral("30000-attributes.svg"), Attributes(sized, INT_MAX, 30000) + shape, true});
+    const QByteArray longTag = Attributes(sized, 1024 * 1024) + shape;
+    bench({QStringLiteral("1MiB-root-tag.svg"), longTag, true, false, true});
+    bench({QStringLiteral("1MiB-root-tag.svgz"), picture_files::Deflated(longTag, Z_BEST_COMPRESSION, 31),
+           true, false, true});
     std::printf(
         "\n%d over 0.5 s, %d told otherwise than Qt's whole reading (or, past its time, than expected)\n",
         over, wrong);

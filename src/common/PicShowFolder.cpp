@@ -132,8 +132,27 @@ void WriteKnownFiles(const QString& folder, const QHash<QString, KnownFile>& kno
         file.commit();
 }
 
-// Copies a file to a new file beside `target` and hands back its path; empty on failure.
-QString CopyBeside(const QString& source, const QString& target)
+// What is known of files just written in a folder: their state now, and the digest of the bytes
+// written (a fetched file's as the server listed it). The files' next listing reads none of them.
+void RecordWrittenFiles(const QString& folder, const QHash<QString, QString>& written)
+{
+    if (written.isEmpty())
+        return;
+    QHash<QString, KnownFile> known = ReadKnownFiles(folder);
+    const QDir dir(folder);
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
+        FileState state;
+        if (it->size() == 32 && StateOf(dir.filePath(it.key()), &state))
+            known.insert(it.key(), {state, *it});
+        else
+            known.remove(it.key());
+    }
+    WriteKnownFiles(folder, known);
+}
+
+// Copies a file to a new file beside `target` and hands back its path, and the digest of what it
+// copied; empty on failure.
+QString CopyBeside(const QString& source, const QString& target, QString* digest)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -141,6 +160,7 @@ QString CopyBeside(const QString& source, const QString& target)
     QTemporaryFile out(target + QStringLiteral(".copy-XXXXXX"));
     if (!out.open())
         return {};
+    QCryptographicHash md5(QCryptographicHash::Md5);
     std::vector<char> chunk(size_t(std::clamp<qint64>(in.size(), 1, 256 * 1024)));
     for (;;) {
         const qint64 n = in.read(chunk.data(), qint64(chunk.size()));
@@ -148,10 +168,12 @@ QString CopyBeside(const QString& source, const QString& target)
             return {};
         if (n == 0)
             break;
+        md5.addData(QByteArrayView(chunk.data(), n));
     }
     if (!out.flush())
         return {};
     out.setAutoRemove(false);
+    *digest = QString::fromLatin1(md5.result().toHex());
     return out.fileName();
 }
 
@@ -247,7 +269,14 @@ CDialogPicShow::FolderUpdate CDialogPicShow::UpdateFolder(const QString& serverF
             heldBy.insert(e.digest, e.name);
     // content held here: every copy is made before any takes its place, so that a file that is
     // both a source and a target gives its old content
-    std::vector<std::pair<QString, const RemoteFileEntry*>> staged;
+    struct Staged
+    {
+        QString copy;
+        QString digest;
+        const RemoteFileEntry* entry;
+    };
+    std::vector<Staged> staged;
+    QHash<QString, QString> written; // name -> the digest of what was written under it
     std::vector<const RemoteFileEntry*> fromFetched;
     for (const RemoteFileEntry& e : plan.copy) {
         if (cancel.load())
@@ -257,17 +286,20 @@ CDialogPicShow::FolderUpdate CDialogPicShow::UpdateFolder(const QString& serverF
             fromFetched.push_back(&e);
             continue;
         }
-        const QString copy = CopyBeside(dir.filePath(*source), dir.filePath(e.name));
+        QString digest;
+        const QString copy = CopyBeside(dir.filePath(*source), dir.filePath(e.name), &digest);
         if (copy.isEmpty())
             fail(QStringLiteral("复制文件%1失败").arg(*source), e.name);
         else
-            staged.emplace_back(copy, &e);
+            staged.push_back({copy, digest, &e});
     }
-    for (const auto& [copy, e] : staged) {
-        if (PutInPlace(copy, dir.filePath(e->name)))
+    for (const Staged& s : staged) {
+        if (PutInPlace(s.copy, dir.filePath(s.entry->name))) {
             ++update.brought;
-        else
-            fail(QStringLiteral("复制文件%1失败").arg(e->name), e->name);
+            written.insert(s.entry->name, s.digest);
+        } else {
+            fail(QStringLiteral("复制文件%1失败").arg(s.entry->name), s.entry->name);
+        }
         handled();
     }
     QHash<QString, QString> fetchedBy;
@@ -287,6 +319,7 @@ CDialogPicShow::FolderUpdate CDialogPicShow::UpdateFolder(const QString& serverF
         // that cannot be written here included) ends the run, and what it leaves behind is named with it
         if (r.ok) {
             ++update.brought;
+            written.insert(e.name, e.digest);
             if (!e.digest.isEmpty())
                 fetchedBy.insert(e.digest, e.name);
         } else if (r.gone) {
@@ -308,13 +341,17 @@ CDialogPicShow::FolderUpdate CDialogPicShow::UpdateFolder(const QString& serverF
             fetch(*e);
             continue;
         }
-        const QString copy = CopyBeside(dir.filePath(*source), dir.filePath(e->name));
-        if (!copy.isEmpty() && PutInPlace(copy, dir.filePath(e->name)))
+        QString digest;
+        const QString copy = CopyBeside(dir.filePath(*source), dir.filePath(e->name), &digest);
+        if (!copy.isEmpty() && PutInPlace(copy, dir.filePath(e->name))) {
             ++update.brought;
-        else
+            written.insert(e->name, digest);
+        } else {
             fail(QStringLiteral("复制文件%1失败").arg(e->name), e->name);
+        }
         handled();
     }
+    RecordWrittenFiles(localFolder, written);
     if (cancel.load())
         update.complete = false;
     return update;

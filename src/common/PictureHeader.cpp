@@ -4,9 +4,6 @@
 #include <QFile>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -38,6 +35,25 @@ public:
             out[i] = static_cast<unsigned char>(b);
         }
         return true;
+    }
+
+    // Passes over at most `most` bytes up to the next `byte`, which is read next, and counts them
+    // in `passed`; false at the end of the file or past `most`.
+    bool SkipTo(char byte, qint64 most, qint64* passed)
+    {
+        for (;;) {
+            const qsizetype found = m_buffer.indexOf(byte, m_at);
+            const qint64 skipped = (found >= 0 ? found : m_buffer.size()) - m_at;
+            *passed += skipped;
+            if (*passed > most)
+                return false;
+            if (found >= 0) {
+                m_at = found;
+                return true;
+            }
+            if (!Fill())
+                return false;
+        }
     }
 
     bool Skip(qint64 n)
@@ -77,7 +93,9 @@ int Le16(const unsigned char* p)
 }
 
 // A JPEG's frame size, from its segments up to the start of its scan, as the decoder reads its
-// header: metadata of any size before them is skipped, not read.
+// header: metadata of any size before them is skipped, not read. Between segments the decoder
+// passes over stray bytes, fill bytes (FF) and stuffed zeros (FF 00); so does this, up to a bound
+// on the stray bytes (a file of no picture that begins like a JPEG is not read through).
 bool JpegHasFrame(QFile* file)
 {
     ForwardReader in(file);
@@ -85,17 +103,22 @@ bool JpegHasFrame(QFile* file)
     if (!in.Read(head, 2) || head[0] != 0xff || head[1] != 0xd8)
         return false;
     bool framed = false;
-    // the decoder passes over stray bytes between segments; a few are passed over here too
     qint64 stray = 0;
-    for (int segments = 0; segments < 65536; ++segments) {
+    constexpr qint64 kMostStray = 65536;
+    for (int segments = 0; segments < 65536;) {
+        if (!in.SkipTo(char(0xff), kMostStray, &stray))
+            return false;
         int b = in.Byte();
-        while (b >= 0 && b != 0xff && ++stray < 65536)
-            b = in.Byte();
         while (b == 0xff)
             b = in.Byte();
-        if (b < 0 || stray >= 65536)
+        if (b < 0)
             return false;
         const int marker = b;
+        if (marker == 0x00) {
+            stray += 2; // a stuffed zero: no marker
+            continue;
+        }
+        ++segments;
         if (marker == 0xd8 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7))
             continue; // no length follows
         if (marker == 0xd9)
@@ -122,7 +145,8 @@ bool JpegHasFrame(QFile* file)
     return false;
 }
 
-// A GIF's first image, from its blocks up to that image: the frames after it are not read.
+// A GIF's first image, from its blocks up to that image: the frames after it are not read. Its
+// size is the logical screen's, each side taken from the image where the screen has none.
 bool GifHasImage(QFile* file)
 {
     ForwardReader in(file);
@@ -135,7 +159,11 @@ bool GifHasImage(QFile* file)
         const int block = in.Byte();
         if (block == 0x2c) {
             unsigned char d[8];
-            return in.Read(d, 8) && Le16(d + 4) > 0 && Le16(d + 6) > 0;
+            if (!in.Read(d, 8))
+                return false;
+            const int width = Le16(head + 6) > 0 ? Le16(head + 6) : Le16(d + 4);
+            const int height = Le16(head + 8) > 0 ? Le16(head + 8) : Le16(d + 6);
+            return width > 0 && height > 0;
         }
         if (block != 0x21 || in.Byte() < 0)
             return false; // the trailer, or no block: no image
@@ -146,6 +174,52 @@ bool GifHasImage(QFile* file)
         }
     }
     return false;
+}
+
+// A PNG's size, from its chunks up to its pixels: the header and the small chunks before the
+// pixels are handed to Qt's reader as a PNG of their own (so that it judges them as it judges the
+// file), large ancillary chunks (text, metadata) are skipped unread.
+bool PngHasSize(QFile* file)
+{
+    ForwardReader in(file);
+    unsigned char signature[8];
+    if (!in.Read(signature, 8) || memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0)
+        return false;
+    QByteArray head(reinterpret_cast<const char*>(signature), 8);
+    constexpr qint64 kChunkCopied = 64 * 1024, kHeadCopied = 1024 * 1024;
+    bool pixels = false;
+    for (int chunks = 0; !pixels && chunks < (1 << 20); ++chunks) {
+        unsigned char h[8];
+        if (!in.Read(h, 8))
+            return false;
+        const quint32 length = (quint32(Be16(h)) << 16) | quint32(Be16(h + 2));
+        const QByteArrayView type(reinterpret_cast<const char*>(h + 4), 4);
+        if (length > 0x7fffffffu || (chunks == 0 && type != "IHDR"))
+            return false;
+        if (type == "IDAT") {
+            head.append(reinterpret_cast<const char*>(h), 8);
+            pixels = true;
+            continue;
+        }
+        const bool critical = (h[4] & 0x20) == 0;
+        if (critical || (length <= kChunkCopied && head.size() + length <= kHeadCopied)) {
+            if (length > kChunkCopied)
+                return false; // no critical chunk before the pixels is that long
+            QByteArray chunk(qsizetype(length) + 12, Qt::Uninitialized);
+            memcpy(chunk.data(), h, 8);
+            if (!in.Read(reinterpret_cast<unsigned char*>(chunk.data()) + 8, qint64(length) + 4))
+                return false;
+            head += chunk;
+        } else if (!in.Skip(qint64(length) + 4)) {
+            return false;
+        }
+    }
+    if (!pixels)
+        return false;
+    QBuffer buffer(&head);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    return !reader.size().isEmpty();
 }
 
 // A WebP's size, from its first chunk: the canvas of an extended (animated) file, or the frame
@@ -169,8 +243,8 @@ bool WebpHasSize(QFile* file)
 
 // XBM: Qt's reader reads the whole file before it says whether it can read it. The header is two
 // #define lines, after what comes before (comments), within the first 4 KiB, in lines shorter than
-// 300 bytes; a file whose first such line is a #define is told here, any other goes to Qt's
-// readers (whose XBM reader then gives up on its header).
+// 300 bytes; a file whose first such line is a #define with a size in the next is told a picture
+// here, any other goes to Qt's readers (whose XBM reader then gives up on its header at once).
 enum class XbmVerdict
 {
     NoXbm,
@@ -200,128 +274,6 @@ XbmVerdict TellXbm(const QByteArray& head)
     return sized ? XbmVerdict::Picture : XbmVerdict::NoPicture;
 }
 
-// The bytes of an SVG, in pieces: as stored, or unpacked from gzip (never more than asked for).
-class SvgSource
-{
-public:
-    SvgSource(QFile* file, bool gzipped) : m_file(file), m_gzipped(gzipped)
-    {
-        if (m_gzipped)
-            m_ready = m_begun = inflateInit2(&m_z, 15 + 16) == Z_OK;
-    }
-    ~SvgSource()
-    {
-        if (m_begun)
-            inflateEnd(&m_z);
-    }
-    SvgSource(const SvgSource&) = delete;
-    SvgSource& operator=(const SvgSource&) = delete;
-
-    // The next piece; empty at the end or on damaged data.
-    QByteArray Next()
-    {
-        if (!m_gzipped)
-            return m_file->read(16 * 1024);
-        QByteArray out(16 * 1024, Qt::Uninitialized);
-        while (m_ready) {
-            if (m_z.avail_in == 0) {
-                m_in = m_file->read(16 * 1024);
-                if (m_in.isEmpty())
-                    return {};
-                m_z.next_in = reinterpret_cast<Bytef*>(m_in.data());
-                m_z.avail_in = static_cast<uInt>(m_in.size());
-            }
-            m_z.next_out = reinterpret_cast<Bytef*>(out.data());
-            m_z.avail_out = static_cast<uInt>(out.size());
-            const int rc = inflate(&m_z, Z_NO_FLUSH);
-            const qsizetype made = out.size() - m_z.avail_out;
-            if (rc != Z_OK && rc != Z_STREAM_END)
-                m_ready = false;
-            if (rc == Z_STREAM_END)
-                m_ready = false;
-            if (made > 0) {
-                out.truncate(made);
-                return out;
-            }
-        }
-        return {};
-    }
-
-private:
-    QFile* m_file;
-    bool m_gzipped;
-    bool m_begun = false; // the inflater was set up: it is ended with the source
-    bool m_ready = false; // more may come out of it
-    z_stream m_z{};
-    QByteArray m_in;
-};
-
-// A length of SVG with a positive value ("400", "12.5cm"); a percentage is no size of its own.
-bool PositiveLength(QStringView text)
-{
-    const QString t = text.trimmed().toString();
-    if (t.isEmpty() || t.endsWith(u'%'))
-        return false;
-    qsizetype end = 0;
-    while (end < t.size() &&
-           (t[end].isDigit() || t[end] == u'.' || t[end] == u'+' || t[end] == u'e' || t[end] == u'E'))
-        ++end;
-    bool ok = false;
-    const double v = t.left(end).toDouble(&ok);
-    return ok && v > 0;
-}
-
-bool ViewBoxHasSize(QStringView text)
-{
-    static const QRegularExpression separators(QStringLiteral("[\\s,]+"));
-    const QStringList parts = text.trimmed().toString().split(separators, Qt::SkipEmptyParts);
-    if (parts.size() != 4)
-        return false;
-    bool w = false, h = false;
-    return parts[2].toDouble(&w) > 0 && w && parts[3].toDouble(&h) > 0 && h;
-}
-
-enum class SvgVerdict
-{
-    Picture,
-    NoPicture,
-    Measure // a drawing that names no size of its own
-};
-
-// The root element of an SVG, read as far as it, with at most kSvgPrologBytes before it: an <svg>
-// with a width and height or a view box of its own is a picture.
-SvgVerdict TellSvg(QFile* file, bool gzipped)
-{
-    SvgSource source(file, gzipped);
-    QXmlStreamReader xml;
-    qint64 fed = 0;
-    for (;;) {
-        switch (xml.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            if (xml.name() != u"svg")
-                return SvgVerdict::NoPicture;
-            const QXmlStreamAttributes a = xml.attributes();
-            const bool sized = PositiveLength(a.value(QStringLiteral("width"))) &&
-                               PositiveLength(a.value(QStringLiteral("height")));
-            return sized || ViewBoxHasSize(a.value(QStringLiteral("viewBox"))) ? SvgVerdict::Picture
-                                                                               : SvgVerdict::Measure;
-        }
-        case QXmlStreamReader::Invalid:
-            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError || fed > kSvgPrologBytes)
-                return SvgVerdict::NoPicture;
-            if (const QByteArray piece = source.Next(); !piece.isEmpty()) {
-                fed += piece.size();
-                xml.addData(piece);
-            } else {
-                return SvgVerdict::NoPicture;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-}
-
 } // namespace picture_header
 
 bool IsPictureByHeader(const QString& path)
@@ -330,10 +282,17 @@ bool IsPictureByHeader(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    // an XBM is told before Qt's readers see it: theirs reads it whole first
+    // an XBM is told before Qt's readers see it: theirs reads it whole first. A portable map, an XPM
+    // or a drawing may hold #define lines as well: the readers of their own formats, which Qt asks
+    // first, tell those; and a header that is no XBM's is passed over by Qt's XBM reader at once.
     const QByteArray head = file.peek(4096);
-    if (const XbmVerdict xbm = TellXbm(head); xbm != XbmVerdict::NoXbm)
-        return xbm == XbmVerdict::Picture;
+    const QByteArray start = head.left(16);
+    const bool otherFormat = (start.size() >= 2 && start[0] == 'P' && start[1] >= '1' && start[1] <= '6') ||
+                             start.startsWith("/* XPM") || start.contains("<?xml") ||
+                             start.contains("<svg") || start.contains("<!--") ||
+                             start.contains("<!DOCTYPE svg");
+    if (!otherFormat && TellXbm(head) == XbmVerdict::Picture)
+        return true;
     QByteArray format;
     {
         // the format, by what its readers peek at
@@ -343,7 +302,7 @@ bool IsPictureByHeader(const QString& path)
         if (format.isEmpty())
             return false;
         const bool ownHeader = format == "jpeg" || format == "jpg" || format == "gif" || format == "webp" ||
-                               format == "svg" || format == "svgz" || format == "xbm";
+                               format == "png" || format == "svg" || format == "svgz" || format == "xbm";
         if (!ownHeader)
             return !reader.size().isEmpty();
     }
@@ -353,6 +312,8 @@ bool IsPictureByHeader(const QString& path)
         return JpegHasFrame(&file);
     if (format == "gif")
         return GifHasImage(&file);
+    if (format == "png")
+        return PngHasSize(&file);
     if (format == "webp")
         return WebpHasSize(&file);
     if (format == "xbm")

@@ -1,4 +1,5 @@
 #include "common/DialogPicShow.h"
+#include "common/PictureHeader.h"
 #include "data/Md5.h"
 #include "platform/fileserver/FileServerClient.h"
 #include "support/FileServerPeer.h"
@@ -12,6 +13,8 @@
 #include <QFile>
 #include <QImageReader>
 #include <QListWidget>
+
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +86,153 @@ TEST_F(PictureTellingTest, SmallFilesAreToldAsReadingThemWholeTellsThem)
                   {"cut.gif", picture_files::Gif(1000).left(20)},
                   {"cut.webp", picture_files::AnimatedWebp(1000).left(24)},
                   {"text.txt", "only words"}});
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name.toStdString());
+        const QString path = dir + "/" + name;
+        ASSERT_TRUE(WriteAll(path, bytes));
+        QImageReader whole(path);
+        whole.setDecideFormatFromContent(true);
+        const bool wholeTells = whole.canRead() && !whole.size().isEmpty();
+        EXPECT_EQ(CDialogPicShow::IsPictureFile(path), wholeTells);
+    }
+}
+
+// A drawing with a long root tag, packed or not, and one with a long comment before its root: each is
+// told in a moment (its root tag scanned once, not read attribute by attribute), as a picture.
+TEST_F(PictureTellingTest, LongRootTagsAndProloguesAreToldInAMoment)
+{
+    const QString dir = Folder("drawings");
+    const QByteArray svgHead = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"30\"";
+    const auto attributes = [](qint64 bytes) {
+        QByteArray out;
+        for (int i = 0; out.size() < bytes; ++i)
+            out += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i % 97) + "\"";
+        return out;
+    };
+    QByteArray many = svgHead;
+    for (int i = 0; i < 30000; ++i)
+        many += " a" + QByteArray::number(i) + "=\"1\"";
+    const QByteArray longTag = svgHead + attributes(1024 * 1024) + "><rect width=\"5\" height=\"5\"/></svg>";
+    const QByteArray unsized = "<svg xmlns=\"http://www.w3.org/2000/svg\"" + attributes(400 * 1024) +
+                               "><rect width=\"5\" height=\"5\"/></svg>";
+    // the most processor time each may take, with the sanitizers' cost: a long root tag is scanned
+    // byte by byte, what comes before the root is searched for the ends of its parts
+    const struct
+    {
+        const char* name;
+        QByteArray bytes;
+        int mostMs;
+    } cases[] = {
+        {"thirty-thousand.svg", many + "><rect width=\"5\" height=\"5\"/></svg>", 1000},
+        {"long-tag.svg", longTag, 1000},
+        {"long-tag.svgz", picture_files::Deflated(longTag, Z_BEST_COMPRESSION, 15 + 16), 1000},
+        {"unsized-long-tag.svg", unsized, 1000},
+        {"comment.svg",
+         "<?xml version=\"1.0\"?><!--" + QByteArray(kSvgPrologBytes - 100, 'c') + "-->" + svgHead + "/>",
+         300},
+        {"document-type.svg",
+         "<!DOCTYPE svg [" + QByteArray(kSvgPrologBytes - 100, ' ') + "]>" + svgHead + "/>", 400},
+    };
+    const QString warm = dir + "/warm.svg";
+    ASSERT_TRUE(WriteAll(warm, svgHead + "/>"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir + "/" + c.name;
+        ASSERT_TRUE(WriteAll(path, c.bytes));
+        // told, and the least processor time of three tellings (a telling before loads the readers;
+        // the least is the one the machine's other work slowed least)
+        QString told;
+        EXPECT_TRUE(RunWithinProcessorSeconds(
+            20,
+            [&path, &warm, most = c.mostMs]() -> QString {
+                CDialogPicShow::IsPictureFile(warm);
+                bool picture = false;
+                double ms = 1e9;
+                for (int i = 0; i < 3; ++i) {
+                    const std::clock_t start = std::clock();
+                    picture = CDialogPicShow::IsPictureFile(path);
+                    ms = std::min(ms, 1000.0 * double(std::clock() - start) / CLOCKS_PER_SEC);
+                }
+                return QString::number(int(picture)) +
+                       (ms < most ? QString(u" moment"_s) : QString(u" %1 ms"_s.arg(ms)));
+            },
+            &told));
+        EXPECT_EQ(told, "1 moment");
+    }
+}
+
+// A PNG holding a large text chunk before its pixels is told from its header and the chunks' lengths:
+// the text is neither read nor held.
+TEST_F(PictureTellingTest, APngWithALargeTextChunkIsToldWithoutReadingIt)
+{
+    const QString path = Folder("png") + "/text.png";
+    const QByteArray picture = picture_files::Png(16, 16 * 17);
+    const qsizetype pixels = picture.indexOf("IDAT") - 4;
+    QByteArray text("Comment");
+    text += '\0';
+    text += QByteArray(100 * 1000 * 1000, 't');
+    ASSERT_TRUE(
+        WriteAll(path, picture.left(pixels) + picture_files::PngChunk("tEXt", text) + picture.mid(pixels)));
+    QString told;
+    ASSERT_TRUE(RunUnderHeapCap(
+        32 * 1024 * 1024, [&path] { return QString::number(CDialogPicShow::IsPictureFile(path)); }, &told));
+    EXPECT_EQ(told, "1");
+}
+
+// Headers that Qt's readers read past or around, told as reading the file whole tells them: #define
+// lines in a portable map or an XPM, a GIF whose first frame has no size of its own, stuffed zeros
+// and fill bytes between a JPEG's segments, PNG chunks before the pixels, and drawings whose
+// prologue or root tag is well formed or not.
+TEST_F(PictureTellingTest, HeadersAreToldAsReadingThemWholeTellsThem)
+{
+    const QString dir = Folder("headers");
+    const auto gif = [](int screenWidth, int screenHeight, int frameWidth, int frameHeight) -> QByteArray {
+        QByteArray out("GIF89a");
+        picture_files::AppendLe16(&out, quint32(screenWidth));
+        picture_files::AppendLe16(&out, quint32(screenHeight));
+        out += QByteArray("\x80\x00\x00\x00\x00\x00\xff\xff\xff\x2c", 10);
+        for (const int v : {0, 0, frameWidth, frameHeight})
+            picture_files::AppendLe16(&out, quint32(v));
+        return out + QByteArray("\x00\x02\x02\x44\x01\x00;", 8);
+    };
+    QImage small(8, 8, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    const QByteArray photo = picture_files::Saved(small, "jpeg");
+    const qsizetype afterFirst = 4 + ((uchar(photo[4]) << 8) | uchar(photo[5])); // SOI and APP0
+    const QByteArray png = picture_files::Png(8, 8 * 9);
+    const qsizetype pixels = png.indexOf("IDAT") - 4;
+    const QByteArray ihdrEnd = png.left(8 + 25);
+    QByteArray palette = png;
+    palette[8 + 8 + 9] = 3; // a palette picture without its palette
+    const QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"5\" height=\"5\"";
+    std::vector<std::pair<QString, QByteArray>> files;
+    const auto add = [&files](const char* name, const QByteArray& bytes) { files.emplace_back(name, bytes); };
+    add("define.pbm", "P1\n#define x 5\n2 2\n0 1\n1 0\n");
+    add("defines.pbm", "P1\n#define x_width 5\n#define x_height 5\n2 2\n0 1\n1 0\n");
+    add("define.xpm", "/* XPM */\n#define x 5\nstatic char *p[] = {\n\"2 2 2 1\",\n\"a c #ffffff\",\n"
+                      "\"b c #000000\",\n\"ab\",\n\"ba\"};\n");
+    add("frameless.gif", gif(16, 16, 0, 0));
+    add("screenless.gif", gif(0, 16, 5, 5));
+    add("sizeless.gif", gif(0, 0, 0, 7));
+    add("stuffed.jpg", photo.left(afterFirst) + QByteArray("\xff\x00\xff\x00", 4) + photo.mid(afterFirst));
+    add("filled.jpg", photo.left(afterFirst) + QByteArray("\x00\x17\xff\xff\xff", 5) + photo.mid(afterFirst));
+    add("text.png", png.left(pixels) + picture_files::PngChunk("tEXt", QByteArray("Title\0x", 7)) +
+                        picture_files::PngChunk("zzZz", QByteArray(100000, 'z')) + png.mid(pixels));
+    add("critical.png", png.left(pixels) + picture_files::PngChunk("ZZZZ", "x") + png.mid(pixels));
+    add("unpaletted.png", palette);
+    add("headonly.png", ihdrEnd);
+    add("dashes.svg", "<!-- a -- b -->" + svg + "/>");
+    add("twice.svg", svg + " width=\"5\"/>");
+    add("angle.svg", svg + " a=\"<\"/>");
+    add("unspaced.svg", svg + "a=\"1\"/>");
+    add("prefixed.svg", "<?xml version=\"1.0\"?><s:svg width=\"5\" height=\"5\"/>");
+    add("entity.svg", "<!DOCTYPE svg [<!ENTITY w \"5\">]><svg width=\"&w;\" height=\"5\"/>");
+    add("reference.svg", "<svg width=\"&#53;\" height=\"5\"/>");
+    add("late.svg", "<!-- x --><?xml version=\"1.0\"?>" + svg + "/>");
+    add("spaced.svg", "<svg width = \"5\"\nheight='5' />");
+    add("utf16.svg", QByteArray("\xff\xfe", 2) +
+                         QByteArray(reinterpret_cast<const char*>(QString::fromLatin1(svg + "/>").utf16()),
+                                    (svg.size() + 2) * 2));
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name.toStdString());
         const QString path = dir + "/" + name;
@@ -203,18 +353,28 @@ TEST_F(PictureTellingTest, EveryServerPictureShowsUnderItsOwnNameAsItNowIs)
 }
 
 // What is known of the local files outlives the run: a viewer opened in a new run of the program
-// reads no file that has not changed since, and reads again one that has.
+// reads no file that has not changed since, and reads again one that has. The files a run brought
+// (fetched, or copied from a file held here) are known from what was written: the next run reads
+// none of them.
 TEST_F(PictureTellingTest, ANewRunReadsOnlyTheLocalFilesThatChanged)
 {
     CFileServerProcess server;
     ASSERT_TRUE(server.Started());
     const QString remote = "ProductImage\\Product_5";
-    ASSERT_TRUE(
-        WriteAll(server.Root() + "/ProductImage/Product_5/server.png", picture_files::Png(64, 64 * 65)));
+    const QString onDisk = server.Root() + "/ProductImage/Product_5/";
     const QString local = Folder("ProductImage/Product_5");
     for (int i = 0; i < 4; ++i)
         ASSERT_TRUE(WriteAll(local + QString("/held%1.bin").arg(i), Pattern(100000, i)));
+    ASSERT_TRUE(WriteAll(onDisk + "server.png", picture_files::Png(64, 64 * 65)) &&
+                WriteAll(onDisk + "second.png", picture_files::Png(32, 32 * 33)) &&
+                WriteAll(onDisk + "copy.bin", Pattern(100000, 0)));
     g_fileServer.SetEndpoint("127.0.0.1", server.Port());
+    ASSERT_TRUE(WaitUntil([&] {
+        std::vector<RemoteFileEntry> entries;
+        return g_fileServer.ListServerFolder(remote, &entries).ok && entries.size() == 3 &&
+               std::none_of(entries.cbegin(), entries.cend(),
+                            [](const RemoteFileEntry& e) { return e.digest.isEmpty(); });
+    }));
     g_fileServer.Disconnect(); // each run connects by itself
     // one run of the program: a process of its own, which opens the viewer once
     const auto run = [&] {
@@ -238,12 +398,17 @@ TEST_F(PictureTellingTest, ANewRunReadsOnlyTheLocalFilesThatChanged)
             &read);
         return ran ? read : QString::fromStdString(ran.message());
     };
-    EXPECT_EQ(run(), "4"); // the first run reads the files held here (the server's comes after)
-    EXPECT_TRUE(QFile::exists(local + "/server.png"));
-    EXPECT_EQ(run(), "1"); // the file the first run brought, once
-    EXPECT_EQ(run(), "0");
+    EXPECT_EQ(run(), "4"); // the first run reads the files held here (the server's come after)
+    EXPECT_EQ(ReadAll(local + "/server.png"), ReadAll(onDisk + "server.png"));
+    EXPECT_EQ(ReadAll(local + "/copy.bin"), Pattern(100000, 0));
+    EXPECT_EQ(run(), "0"); // nor the files the first run brought
     ASSERT_TRUE(WriteAll(local + "/held2.bin", Pattern(100001, 9)));
     EXPECT_EQ(run(), "1");
+    EXPECT_EQ(run(), "0");
+    // a file brought again over one changed here is known anew
+    ASSERT_TRUE(WriteAll(local + "/second.png", Pattern(5000, 3)));
+    EXPECT_EQ(run(), "1"); // the changed file is read, found other than the server's and fetched
+    EXPECT_EQ(ReadAll(local + "/second.png"), ReadAll(onDisk + "second.png"));
     EXPECT_EQ(run(), "0");
 }
 
