@@ -201,8 +201,10 @@ bool UpdateTransactionPaidState(int tradeid)
     if (!shown.Rounded().Kept() || !outstanding.Kept())
         return false;
     const int ispaid = outstanding <= MoneySum() ? 1 : 0;
-    if (SetTransactionPaid(ispaid, ShownFigure(shown, storedReceived),
-                           StoredDifference(total, shown, storedOutstanding), tradeid) != 1)
+    // The stored copies are never read for a figure: one an earlier build stored from these
+    // receipts keeps its bytes, so a save that changes no receipt writes nothing new.
+    if (SetTransactionPaid(ispaid, StoredFigure(receipts, storedReceived),
+                           StoredDifference(total, receipts, storedOutstanding), tradeid) != 1)
         return false;
     return transaction.Commit();
 }

@@ -205,8 +205,6 @@ TEST_F(ReceivedFromReceiptsTest, PayingTheProposalLeavesNothingOwed)
         ASSERT_TRUE(UpdateTransactionPaidState(id));
         const TransactionInfo paid = LoadTransaction(id);
         EXPECT_EQ(paid.ispaid, 1);
-        EXPECT_EQ(AmountText(paid.areadyrecvprice), AmountText(c.doneprice));
-        EXPECT_EQ(AmountText(paid.yingshouprice), u"0.00"_s);
         GetTransactionAmounts(id, &total, &shownReceived, &outstanding);
         EXPECT_EQ(AmountText(shownReceived), AmountText(c.doneprice));
         EXPECT_EQ(TransactionLeftToReceive(total, shownReceived).Text(), u"0.00"_s);
