@@ -203,8 +203,10 @@ bool UpdateTransactionPaidState(int tradeid)
     const int ispaid = outstanding <= MoneySum() ? 1 : 0;
     // The stored copies are never read for a figure: one an earlier build stored from these
     // receipts keeps its bytes, so a save that changes no receipt writes nothing new.
-    if (SetTransactionPaid(ispaid, StoredFigure(receipts, storedReceived),
-                           StoredDifference(total, receipts, storedOutstanding), tradeid) != 1)
+    const double received = StoredFigure(receipts, storedReceived);
+    if (SetTransactionPaid(ispaid, received,
+                           StoredDifference(total, StoredAmountSum::Of(received), storedOutstanding),
+                           tradeid) != 1)
         return false;
     return transaction.Commit();
 }
