@@ -1,11 +1,12 @@
 // The order list and the sold-lines list over a big order book: 50,000 orders with 200,000
-// lines over four years. Opens the order list for one year and the sold-lines list for every
-// line, each beside a bare prepared SELECT stepping the same rows (every column) into memory;
-// the figures are the medians of five runs.
+// lines over four years, the paid half of them paid in two receipts each. Opens the order list for one year
+// and the sold-lines list for every line, each beside a bare prepared SELECT stepping the same rows (every
+// column) into memory; the figures are the medians of five runs.
 //
 //     bench_order_list [orders] [lines per order]      (defaults 50000 and 4)
 #include "common/listpage/FilterStrip.h"
 #include "data/LocalDatabase.h"
+#include "data/PurchaseFinanceHelpers.h"
 #include "data/RowTables.h"
 #include "data/SalesHelpers.h"
 #include "lists/MyReport.h"
@@ -71,6 +72,18 @@ void CreateOrders(int orders, int linesPerOrder)
         t.productnum = linesPerOrder;
         InsertTransaction(t);
         const int id = static_cast<int>(GetLastInsertId());
+        // A paid order was paid in two receipts, which its 已收 is read from.
+        if (t.ispaid != 0) {
+            for (const double part : {t.doneprice / 2, t.doneprice - t.doneprice / 2}) {
+                YingShouRecordInfo receipt;
+                receipt.tradeid = id;
+                receipt.compname = t.compname;
+                receipt.inmoneyrecord = part;
+                receipt.inbankmoney = part;
+                receipt.owetime = t.donetime;
+                InsertYingShouRecord(receipt);
+            }
+        }
         for (TransactionProductInfo& p : lines) {
             p.tradeid = id;
             InsertTransactionProduct(p);

@@ -86,8 +86,17 @@ template <class Row> class RowTable
 public:
     using Binding = ColumnBinding<Row>;
 
-    RowTable(const char* name, Binding key, ColumnList<Row> columns)
-        : m_name(name), m_key(key), m_columns(std::move(columns)), m_keyName(QLatin1String(key.column))
+    // A figure read with the row and never stored (an order's 已收 made from its receipts): the
+    // select computes it by `expression` under the member's name, which no column of the table has.
+    struct Derived
+    {
+        QString expression;
+        Binding binding;
+    };
+
+    RowTable(const char* name, Binding key, ColumnList<Row> columns, std::vector<Derived> derived = {})
+        : m_name(name), m_key(key), m_columns(std::move(columns)), m_derived(std::move(derived)),
+          m_keyName(QLatin1String(key.column))
     {
         QStringList inserted, marks, updated;
         for (const Binding& c : m_columns) {
@@ -105,7 +114,10 @@ public:
                           .arg(table, inserted.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         m_updateSql = QStringLiteral("update %1 set %2 where %3 = ?")
                           .arg(table, updated.join(QStringLiteral(", ")), m_keyName);
-        m_selectSql = QStringLiteral("select * from %1 where ").arg(table);
+        m_selectList = QStringLiteral("*");
+        for (const Derived& d : m_derived)
+            m_selectList += QStringLiteral(", (%1) as %2").arg(d.expression, QLatin1String(d.binding.column));
+        m_selectSql = QStringLiteral("select %1 from %2 where ").arg(m_selectList, table);
     }
 
     const char* Name() const { return m_name; }
@@ -113,8 +125,13 @@ public:
     const ColumnList<Row>& Columns() const { return m_columns; }
     const QString& InsertSql() const { return m_insertSql; }
     const QString& UpdateSql() const { return m_updateSql; }
-    // "select * from <table> where " (the caller adds the condition).
+    // "select * from <table> where " (the caller adds the condition), the derived figures
+    // computed beside the columns.
     const QString& SelectSql() const { return m_selectSql; }
+    // What the select takes: "*" and the derived figures ("*, (...) as received"); a statement of
+    // its own over the table (unaliased) selects this to read whole rows.
+    const QString& SelectList() const { return m_selectList; }
+    const std::vector<Derived>& DerivedColumns() const { return m_derived; }
 
     // The values of the insert, in the order of InsertSql(). Amounts are rounded to the cent as
     // the stored statements write them ("%.2f"); quantities, discounts and ratios (ExactUse) are
@@ -172,6 +189,8 @@ public:
         for (size_t i = 0; i < m_columns.size(); ++i)
             if (m_columns[i].use & ReadUse)
                 ReadColumn(row, m_columns[i].member, m_names[static_cast<qsizetype>(i)]);
+        for (const Derived& d : m_derived)
+            ReadColumn(row, d.binding.member, QLatin1String(d.binding.column));
     }
 
     // The member's value as it is (int, double or QString).
@@ -241,10 +260,12 @@ private:
     const char* m_name;
     Binding m_key;
     ColumnList<Row> m_columns;
+    std::vector<Derived> m_derived;
     QString m_keyName;
     QStringList m_names; // the column names as texts, in the order of m_columns
     QString m_insertSql;
     QString m_updateSql;
+    QString m_selectList;
     QString m_selectSql;
 };
 
@@ -369,6 +390,8 @@ void BindReadColumns(const QStringList& names, Any any, OnInt onInt, OnNumber on
     for (const ColumnBinding<Row>& c : table.Columns())
         if (c.use & ReadUse)
             bind(c.column, c.member);
+    for (const auto& d : table.DerivedColumns())
+        bind(d.binding.column, d.binding.member);
 }
 
 // Reads the rows of a stepped statement into row structures through the structure's table:
@@ -455,7 +478,7 @@ template <class Row> bool LoadTableRows(const SqlCondition& where, std::vector<R
             return false;
         found.reserve(static_cast<size_t>(std::max(count, 0)));
         AdviseLargePages(found.data(), found.capacity() * sizeof(Row));
-        if (!StepRowsInto(QStringLiteral("select *") + from, {}, &found))
+        if (!StepRowsInto(QStringLiteral("select ") + TableOf<Row>().SelectList() + from, {}, &found))
             return false;
         *rows = std::move(found);
         return true;
@@ -466,16 +489,17 @@ template <class Row> bool LoadTableRows(const SqlCondition& where, std::vector<R
     size_t count = 0;
     std::optional<SteppedRowReader<Row>> reader;
     const bool ran =
-        g_localDb.StepQuery(QStringLiteral("select *") + from, where.params, [&](const CSqliteRowView& view) {
-            if (!reader)
-                reader.emplace(view);
-            if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
-                blocks.emplace_back();
-                blocks.back().reserve(kBlockRows);
-            }
-            reader->Read(view, &blocks.back().emplace_back());
-            ++count;
-        });
+        g_localDb.StepQuery(QStringLiteral("select ") + TableOf<Row>().SelectList() + from, where.params,
+                            [&](const CSqliteRowView& view) {
+                                if (!reader)
+                                    reader.emplace(view);
+                                if (blocks.empty() || blocks.back().size() == blocks.back().capacity()) {
+                                    blocks.emplace_back();
+                                    blocks.back().reserve(kBlockRows);
+                                }
+                                reader->Read(view, &blocks.back().emplace_back());
+                                ++count;
+                            });
     if (!ran)
         return false;
     found.reserve(count);

@@ -1,6 +1,7 @@
 #include "data/RowTables.h"
 
 #include "data/RowColumnGroups.h"
+#include "data/SalesHelpers.h"
 
 // ---------------------------------------------------------------- quotations, transactions, returns
 
@@ -57,7 +58,8 @@ template <> const RowTable<TransactionInfo>& TableOf<TransactionInfo>()
                             BIND_COLUMN(expectdeliverytime), BIND_COLUMN(checkedmoney),
                             BIND_COLUMN(needcheckmoney), BIND_COLUMN(areadyrecvprice),
                             BIND_COLUMN(recordtime), BIND_COLUMN(selltitle), BIND_COLUMN(sellno),
-                            BIND_COLUMN(tradestatus), BIND_COLUMN(returnmonery)}));
+                            BIND_COLUMN(tradestatus), BIND_COLUMN(returnmonery)}),
+        {{OrderReceivedSql(QStringLiteral("transactionlog")), BIND_COLUMN_USE(received, ReadUse)}});
     return table;
 }
 

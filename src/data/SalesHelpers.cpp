@@ -74,20 +74,54 @@ int SetTransactionPaid(int ispaid, double areadyrecvprice, double yingshouprice,
             QVariantList{transactionid});
 }
 
-void GetTransactionAmounts(int transactionid, double* doneprice, double* areadyrecvprice,
-                           double* yingshouprice)
+QString OrderReceivedSql(const QString& order)
+{
+    // The receipts' sum as its cents show, or, without a receipt (no group), the typed column.
+    return QStringLiteral("coalesce((select amountsum(receipt.inmoneyrecord) from yingshourecord receipt "
+                          "where receipt.tradeid = %1.transactionid and receipt.yewutype = 0 "
+                          "group by receipt.tradeid), %1.areadyrecvprice)")
+        .arg(order);
+}
+
+StoredAmountSum OrderReceived(int transactionid, bool* ok)
+{
+    if (ok)
+        *ok = true;
+    if (transactionid < 1)
+        return {};
+    double received = 0.0;
+    const bool ran = g_localDb.StepQuery(
+        QStringLiteral("select %1 from transactionlog where transactionid = ?")
+            .arg(OrderReceivedSql(QStringLiteral("transactionlog"))),
+        {transactionid}, [&received](const CSqliteRowView& row) { received = row.Float(0); });
+    if (ok)
+        *ok = ran;
+    return ran ? StoredAmountSum::Of(received) : StoredAmountSum();
+}
+
+bool OrderHasReceipts(int transactionid)
+{
+    bool any = false;
+    return transactionid > 0 &&
+           g_localDb.StepQuery(
+               QStringLiteral("select 1 from yingshourecord where tradeid = ? and yewutype = 0 limit 1"),
+               {transactionid}, [&any](const CSqliteRowView&) { any = true; }) &&
+           any;
+}
+
+void GetTransactionAmounts(int transactionid, double* doneprice, double* received, double* yingshouprice)
 {
     if (transactionid < 1)
         return;
-    if (!g_localDb.ExecQuery(
-            QStringLiteral("select areadyrecvprice, doneprice, yingshouprice from transactionlog "
-                           "where transactionid = ?"),
-            {transactionid}))
+    if (!g_localDb.ExecQuery(QStringLiteral("select %1 as received, doneprice, yingshouprice from "
+                                            "transactionlog where transactionid = ?")
+                                 .arg(OrderReceivedSql(QStringLiteral("transactionlog"))),
+                             {transactionid}))
         return;
     if (g_localDb.GetRowCount() < 1)
         return;
     g_localDb.GetFloatField(QStringLiteral("doneprice"), doneprice);
-    g_localDb.GetFloatField(QStringLiteral("areadyrecvprice"), areadyrecvprice);
+    g_localDb.GetFloatField(QStringLiteral("received"), received);
     g_localDb.GetFloatField(QStringLiteral("yingshouprice"), yingshouprice);
 }
 
@@ -158,16 +192,21 @@ bool UpdateTransactionPaidState(int tradeid)
     const StoredAmountSum receipts = GetReceivedTotal(tradeid, &ok);
     if (!ok)
         return false;
-    // What is outstanding is the total as shown less what the row holds as received, as shown.
-    const double received = StoredFigure(receipts, storedReceived);
+    // What was received is the sum the receipts show, never their sum as stored (1.005 + 1.005 is
+    // 2.02); what is outstanding the total as shown less that sum.
+    const StoredAmountSum shown = receipts.Rounded();
     const StoredAmountSum total = StoredAmountSum::Of(doneprice);
-    const StoredAmountSum held = StoredAmountSum::Of(received);
-    const MoneySum outstanding = ShownDifference(total, held);
+    const MoneySum outstanding = ShownDifference(total, shown);
     // Both are stored: beyond what the cents keep nothing is written.
-    if (!receipts.Rounded().Kept() || !outstanding.Kept())
+    if (!shown.Rounded().Kept() || !outstanding.Kept())
         return false;
     const int ispaid = outstanding <= MoneySum() ? 1 : 0;
-    if (SetTransactionPaid(ispaid, received, StoredDifference(total, held, storedOutstanding), tradeid) != 1)
+    // The stored copies are never read for a figure: one an earlier build stored from these
+    // receipts keeps its bytes, so a save that changes no receipt writes nothing new.
+    const double received = StoredFigure(receipts, storedReceived);
+    if (SetTransactionPaid(ispaid, received,
+                           StoredDifference(total, StoredAmountSum::Of(received), storedOutstanding),
+                           tradeid) != 1)
         return false;
     return transaction.Commit();
 }
@@ -187,12 +226,12 @@ DeliveryInfo LoadDelivery(int deliveryid)
     return LoadRowById<DeliveryInfo>(deliveryid);
 }
 
-MoneySum TransactionLeftToReceive(double doneprice, double areadyrecvprice)
+MoneySum TransactionLeftToReceive(double doneprice, double received)
 {
-    return ShownDifference(StoredAmountSum::Of(doneprice), StoredAmountSum::Of(areadyrecvprice));
+    return ShownDifference(StoredAmountSum::Of(doneprice), StoredAmountSum::Of(received));
 }
 
 double TransactionOutstanding(const TransactionInfo& order)
 {
-    return TransactionLeftToReceive(order.doneprice, order.areadyrecvprice).ToDouble();
+    return TransactionLeftToReceive(order.doneprice, order.received).ToDouble();
 }

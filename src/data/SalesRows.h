@@ -110,10 +110,14 @@ struct TransactionInfo
     int tradestatus = 0; // 0 processing, 1 done, 2 ended
     double checkedmoney = 0.0;
     double needcheckmoney = 0.0;
-    double areadyrecvprice = 0.0;
+    double areadyrecvprice = 0.0; // 回款金额 as stored: typed in the order editor, or its receipts' sum
     QString recordtime;
     int isdelivery = 0;
     int ispaid = 0;
+    // What the order received as every window shows it (已收), computed as the row is read, never
+    // stored: the sum of the cents its receipts show, or, with no receipt, areadyrecvprice as it
+    // shows (OrderReceivedSql). An order made in memory holds what its editor shows.
+    double received = 0.0;
 };
 
 // One transactionproduct row (an order line).

@@ -17,7 +17,8 @@ const SchemaTable kTables[] = {
 // The customer lists select by owner and add time and sort by company name; the product
 // chooser and the catalogue list the products of one folder. A period of add times finds the
 // few add times not of the stored form through the second index on the column
-// (DayRangeCondition), which holds only them.
+// (DayRangeCondition), which holds only them. An order's 已收 is read from its receipts
+// (OrderReceivedSql), found by the order they name.
 const char16_t* const kIndexes[] = {
     u"create index if not exists customers_seller on customers(seller)",
     u"create index if not exists customers_addtime on customers(addtime)",
@@ -25,6 +26,7 @@ const char16_t* const kIndexes[] = {
     u"not " PELTO_STORED_SHAPE_GLOB,
     u"create index if not exists customers_companyname on customers(companyname)",
     u"create index if not exists product_productcontent on product(productcontent)",
+    u"create index if not exists yingshourecord_tradeid on yingshourecord(tradeid)",
 };
 // A returned line keeps the unit it was sold in: unitpercent base units per unit (1 for the lines
 // of older files, which knew no other).

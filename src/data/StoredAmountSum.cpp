@@ -338,6 +338,11 @@ double StoredFigure(const StoredAmountSum& figure, double stored)
     return StoredAmountSum::Of(stored).IsExactly(figure) ? stored : figure.ToDouble();
 }
 
+double ShownFigure(const StoredAmountSum& figure, double stored)
+{
+    return StoredAmountSum::Of(stored).Rounded() == figure.Rounded() ? stored : figure.ToDouble();
+}
+
 MoneySum ShownDifference(const StoredAmountSum& shown, const StoredAmountSum& less)
 {
     return shown.Rounded() - less.Rounded();

@@ -131,14 +131,21 @@ private:
     ExactValue m_exact;
 };
 
-// A figure made of stored amounts and kept in a row of its own (an order's 已收, its 退货金额, a
-// bill's sum of its lines), as the row is to hold it: `stored`, the value the row holds as it was
+// A figure made of stored amounts and kept in a row of its own (a bill's sum of its lines), as the
+// row is to hold it: `stored`, the value the row holds as it was
 // read, when it is exactly the sum of the amounts as they are stored (as an earlier build stored
 // it from the same amounts), else the figure as it shows. Every path that writes such a figure
 // computes it from the stored amounts' cents and writes it through this and KeptAmountAssignment
 // (data/SqlWrite.h), so that a save that changes none of the amounts writes the figure back as it
 // was and a changed one is stored as "%.2f" shows it.
 double StoredFigure(const StoredAmountSum& figure, double stored);
+
+// A figure made of stored amounts and kept in a row of its own, as the row is to hold it when
+// every window reads the figure from its amounts (an order's 已收 from its receipts, its 退货金额
+// from its return bills): `stored`, as it was read, while it shows what the figure shows, else the
+// figure as it shows. So a stored copy that shows otherwise (the exact 2.01 of receipts of 1.005
+// and 1.005, which show 2.02) is written as shown, and one that shows the same keeps its bytes.
+double ShownFigure(const StoredAmountSum& figure, double stored);
 
 // A figure that is the difference of two shown ones (what an order still owes: its total less
 // what was received; what a purchase still owes: its amount less what was paid): the first as it

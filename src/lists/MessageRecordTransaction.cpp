@@ -36,7 +36,8 @@ RecordCells<T> MakeTransactionCells(bool linked)
         linked ? CellRule::Linked<T>(payment, [](const T& i) { return i.ispaid == 0; }) : payment,
         linked ? CellRule::Linked<T>(audit, [](const T&) { return true; }) : audit,
         Cell::Money(&T::doneprice),
-        Cell::Money(&T::areadyrecvprice),
+        // What the order received as its receipts show (read with the row, never stored).
+        Cell::Money(&T::received),
         // Still outstanding: always made from the two amounts; read back as yingshouprice.
         Cell::Custom<T>(
             [](CMessageRecord* r, const T& i) -> ReportRecordItem* {

@@ -5,6 +5,7 @@
 #include "data/Loaders.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
+#include "data/RowTables.h"
 #include "data/SharedHelpers.h"
 #include "lists/StripeListCtrl.h"
 #include "platform/Clock.h"
@@ -154,7 +155,8 @@ bool CDialogQueryTransaction::LoadOrders()
     const SqlCondition visible =
         BuildVisibleRowsFilter(QStringLiteral("seller"), g_currentUser.rights.viewAllTransactions,
                                g_currentUser.rights.viewDeptTransactions);
-    QString sql = QStringLiteral("select * from transactionlog");
+    QString sql =
+        QStringLiteral("select %1 from transactionlog").arg(TableOf<TransactionInfo>().SelectList());
     if (!visible.isEmpty())
         sql += QStringLiteral(" where ") + visible.sql;
     m_loadFailed = !g_localDb.ExecQuery(sql, visible.params);

@@ -324,6 +324,7 @@ void CDialogReturnGoods::OnQueryOrder()
     phone = order.compphone;
     fax = order.fax;
     lines = ReturnLinesFromOrder(LoadTransactionProducts(order.transactionid));
+    ReturnLinesAtOrderRefunds(order.transactionid, returnInfo.returngoodsid, lines);
     // The list names the order now linked, so the bill's 关联交易 text is that order's.
     linkedOrderText = order.selltitle;
     FillOrderCombo();

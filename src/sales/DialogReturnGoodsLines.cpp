@@ -34,6 +34,17 @@ LineMoney ReturnLineMoney(const ReturnProductInfo& line, const QString& caption)
                        line.unitpercent);
 }
 
+// The money of line `line` of `lines` (the bill of id `billId`, taken from order `orderId`): a
+// part of an order's line taken at its terms refunds its share of the line's shown total
+// (ReturnRefundOfOrderLine), any other line its price times its quantity (ReturnLineMoney).
+LineMoney ReturnLineMoneyIn(const std::vector<ReturnProductInfo>& lines, size_t line, int orderId, int billId,
+                            const QString& caption)
+{
+    if (const std::optional<Money> refund = ReturnRefundOfOrderLine(orderId, billId, lines, line))
+        return LineMoney{refund, {}};
+    return ReturnLineMoney(lines[line], caption);
+}
+
 // The line as a number typed into cell 5 to 8 (单价, 数目, 折扣, 总金额) makes it: each text is
 // read as the number it begins with, 0 when none ("4个" is 4, "1e2" is 100, "abc" is 0), the total
 // as an amount to the cent. Nothing, after the message, for a text that gives no number ("inf"),
@@ -41,7 +52,7 @@ LineMoney ReturnLineMoney(const ReturnProductInfo& line, const QString& caption)
 // names that total, under `totalCaption`, or the refund).
 std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnProductInfo>& lines, int line,
                                                      int column, const QString& caption, const QString& text,
-                                                     const QString& totalCaption)
+                                                     const QString& totalCaption, int orderId, int billId)
 {
     ReturnProductInfo l = lines[static_cast<size_t>(line)];
     LineMoney money;
@@ -58,7 +69,9 @@ std::optional<ReturnProductInfo> LineWithTypedNumber(const std::vector<ReturnPro
             return std::nullopt;
         }
         (column == 5 ? l.perprice : column == 6 ? l.num : l.discount) = *number;
-        money = ReturnLineMoney(l, totalCaption);
+        std::vector<ReturnProductInfo> changed = lines;
+        changed[static_cast<size_t>(line)] = l;
+        money = ReturnLineMoneyIn(changed, static_cast<size_t>(line), orderId, billId, totalCaption);
     }
     // The refund is the sum of the line totals: it must be an amount too.
     if (const std::optional<MoneyOverflow> beyond =
@@ -213,7 +226,7 @@ bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text
     if (column >= 5 && column <= 8) {
         const std::optional<ReturnProductInfo> changed =
             LineWithTypedNumber(lines, line, column, columns[static_cast<size_t>(column)].caption, text,
-                                columns[kReturnTotalColumn].caption);
+                                columns[kReturnTotalColumn].caption, linkedOrderId, returnInfo.returngoodsid);
         if (!changed)
             return false;
         l = *changed;
@@ -245,7 +258,11 @@ bool CDialogReturnGoods::CheckCellEdit(int line, int column, const QString& text
             l = taken;
             return edit != UnitEdit::Refused;
         }
-        const LineMoney money = ReturnLineMoney(taken, columns[kReturnTotalColumn].caption);
+        std::vector<ReturnProductInfo> changed = lines;
+        changed[static_cast<size_t>(line)] = taken;
+        const LineMoney money =
+            ReturnLineMoneyIn(changed, static_cast<size_t>(line), linkedOrderId, returnInfo.returngoodsid,
+                              columns[kReturnTotalColumn].caption);
         if (const std::optional<MoneyOverflow> beyond =
                 BillMoneyBeyond(lines, static_cast<size_t>(line), money, ReturnRefundCaption())) {
             ShowMessage(beyond->Text());

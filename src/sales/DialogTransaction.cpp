@@ -8,6 +8,7 @@
 #include "data/CurrentUser.h"
 #include "data/LocalDatabase.h"
 #include "data/Money.h"
+#include "data/SalesHelpers.h"
 #include "data/ScopedLookups.h"
 #include "data/SharedHelpers.h"
 #include "lists/ListTexts.h"
@@ -412,10 +413,25 @@ void CDialogTransaction::OnInitDialog()
     FillLines();
     if (m_modifyMode == 0 && !m_lines.empty())
         RecalcTotals();
-    // A new order's received amount is the caller's; a stored one's is kept when left as shown.
-    m_shownReceived =
-        m_modifyMode != 0 ? KeptFigure(t.areadyrecvprice, AmountText(t.areadyrecvprice)) : KeptFigure();
-    receivedEdit->setText(AmountText(t.areadyrecvprice));
+    // A new order's received amount is the caller's. A stored one shows what it received as every
+    // window shows it (its receipts' sum, or 回款金额 as typed when it has none), and keeps its
+    // stored 回款金额 while that is left as shown; with receipts only they change it.
+    m_receivedShown = t.areadyrecvprice;
+    m_shownReceived = KeptFigure();
+    receivedEdit->setReadOnly(false);
+    receivedEdit->setToolTip(QString());
+    if (m_modifyMode != 0) {
+        bool ok = false;
+        const StoredAmountSum shown = OrderReceived(t.transactionid, &ok);
+        if (ok && t.transactionid > 0)
+            m_receivedShown = shown.ToDouble();
+        m_shownReceived = KeptFigure(t.areadyrecvprice, AmountText(m_receivedShown));
+        if (OrderHasReceipts(t.transactionid)) {
+            receivedEdit->setReadOnly(true);
+            receivedEdit->setToolTip(QStringLiteral("回款金额为收款记录的合计"));
+        }
+    }
+    receivedEdit->setText(AmountText(m_receivedShown));
     deliveryCombo->setCurrentIndex(t.isdelivery != 0 ? 1 : 0);
     paidCombo->setCurrentIndex(t.ispaid != 0 ? 1 : 0);
     ShowOrderFields();

@@ -150,5 +150,6 @@ private:
     KeptFigure m_shownTotal;
     KeptFigure m_shownProfit;
     KeptFigure m_shownReceived;
+    double m_receivedShown = 0.0;  // what the order received as shown when opened (OrderReceived)
     QLabel* m_fixedLabels[7] = {}; // contact, company, subject, number, phone, fax, address
 };

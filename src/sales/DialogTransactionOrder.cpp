@@ -88,10 +88,13 @@ TransactionInfo CDialogTransaction::FormOrder() const
     t.isdelivery = std::max(0, deliveryCombo->currentIndex());
     t.ispaid = std::max(0, paidCombo->currentIndex());
     t.areadyrecvprice = received;
+    // What the order shows as received: as it showed when opened while left so (its receipts' sum,
+    // whatever 回款金额 stored), else what was typed.
+    t.received = m_shownReceived.Unchanged(receivedEdit->text()) ? m_receivedShown : received;
     // What is still to be received follows the total and what was received as they show, as the
     // paid state stores it; with both as stored it stays as stored.
     if (!m_shownTotal.Unchanged(totalPriceEdit->text()) || !m_shownReceived.Unchanged(receivedEdit->text()))
-        t.yingshouprice = StoredDifference(StoredAmountSum::Of(total), StoredAmountSum::Of(received),
+        t.yingshouprice = StoredDifference(StoredAmountSum::Of(total), StoredAmountSum::Of(t.received),
                                            m_transaction.yingshouprice);
     for (int i = 0; i < 3; ++i)
         if (statusRadios[i]->isChecked())

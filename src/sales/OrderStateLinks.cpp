@@ -11,11 +11,11 @@ void MarkOrderStateLinks(ReportRecord* record)
         row->ShowStateLinks();
 }
 
-void OrderListTotals::Add(double doneprice, double areadyrecvprice)
+void OrderListTotals::Add(double doneprice, double shownReceived)
 {
     total += doneprice;
-    received += areadyrecvprice;
-    outstanding += TransactionLeftToReceive(doneprice, areadyrecvprice);
+    received += shownReceived;
+    outstanding += TransactionLeftToReceive(doneprice, shownReceived);
 }
 
 QString OrderTotalsText(const OrderListTotals& totals)

@@ -22,7 +22,8 @@ struct OrderListTotals
     StoredAmountSum received;
     MoneySum outstanding;
 
-    void Add(double doneprice, double areadyrecvprice);
+    // An order's total and what it received as its row shows it (TransactionInfo::received).
+    void Add(double doneprice, double shownReceived);
 };
 
 // The totals line: "总金额: %.2f, 已收金额: %.2f, 未收金额: %.2f".

@@ -137,8 +137,7 @@ bool CPageDialogTransactionInfo::LoadRows()
         return true;
     const SqlCondition where = CustomerCondition() && OwnRowsCondition(Customer(), QStringLiteral("seller"));
     std::vector<TransactionInfo> loaded;
-    if (!StepRows<TransactionInfo>(QStringLiteral("select * from transactionlog where ") + where.sql,
-                                   where.params,
+    if (!StepRows<TransactionInfo>(TableOf<TransactionInfo>().SelectSql() + where.sql, where.params,
                                    [&loaded](TransactionInfo&& t) { loaded.push_back(std::move(t)); })) {
         ShowMessage(QStringLiteral("查询数据库 transactionlog失败"));
         return false;

@@ -13,6 +13,9 @@
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 
 namespace {
@@ -38,9 +41,9 @@ int ReturnStockMark(int shown, int stored, bool takenIn)
 }
 
 // The order's return mark follows the return bills it still has: flagged while there is one,
-// the returned amount their sum as stored, kept as the order stores it when it is that sum exactly
-// (StoredFigure). An order id below 1 has no mark to keep. A sum beyond what the cents keep is not
-// stored: false, with the too-large message in *failure.
+// the returned amount the sum their refunds show (two of 1.005 are 2.02), kept as the order stores
+// it while that shows the same (ShownFigure). An order id below 1 has no mark to keep. A sum
+// beyond what the cents keep is not stored: false, with the too-large message in *failure.
 bool ReturnRecomputeOrderMark(int tradeid, QString* failure = nullptr)
 {
     if (tradeid <= 0)
@@ -67,7 +70,7 @@ bool ReturnRecomputeOrderMark(int tradeid, QString* failure = nullptr)
     return g_localDb.Execute(
         QStringLiteral("update transactionlog set isreturn = ?, %1 where transactionid = ?")
             .arg(KeptAmountAssignment(QStringLiteral("returnmonery"))),
-        QVariantList{bills > 0 ? 1 : 0} + KeptAmountValues(StoredFigure(money, stored)) +
+        QVariantList{bills > 0 ? 1 : 0} + KeptAmountValues(ShownFigure(money, stored)) +
             QVariantList{tradeid},
         &changed);
 }
@@ -200,6 +203,99 @@ std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<Transactio
     return out;
 }
 
+namespace {
+
+// Quantities are told apart to the millionth.
+constexpr double kQuantityUnits = 1e6;
+constexpr double kLargestQuantityUnits = 9e15;
+
+std::optional<qint64> QuantityUnits(double quantity)
+{
+    const double units = std::round(quantity * kQuantityUnits);
+    if (!(std::fabs(units) < kLargestQuantityUnits))
+        return std::nullopt;
+    return static_cast<qint64>(units);
+}
+
+// Whether a returned line is at the terms of an order's line: the same product and unit ratio,
+// the price as the lines show it and the discount (the order's percent in tenths).
+bool ReturnAtOrderTerms(const ReturnProductInfo& r, const TransactionProductInfo& o)
+{
+    const double orderRatio = o.unitpercent > 0 ? o.unitpercent : 1.0;
+    return r.productid == o.productid && QuantityUnits(ReturnLineRatio(r)) == QuantityUnits(orderRatio) &&
+           Money::FromDouble(r.perprice) == Money::FromDouble(o.perprice) &&
+           QuantityUnits(r.discount) == QuantityUnits(o.discount / 10.0);
+}
+
+bool ReturnSameTerms(const ReturnProductInfo& a, const ReturnProductInfo& b)
+{
+    return a.productid == b.productid &&
+           QuantityUnits(ReturnLineRatio(a)) == QuantityUnits(ReturnLineRatio(b)) &&
+           Money::FromDouble(a.perprice) == Money::FromDouble(b.perprice) &&
+           QuantityUnits(a.discount) == QuantityUnits(b.discount);
+}
+
+} // namespace
+
+std::optional<Money> ReturnRefundOfOrderLine(int tradeid, int returngoodsid,
+                                             const std::vector<ReturnProductInfo>& lines, size_t line)
+{
+    if (tradeid <= 0 || line >= lines.size())
+        return std::nullopt;
+    const ReturnProductInfo& returned = lines[line];
+    const std::optional<qint64> part = QuantityUnits(returned.num);
+    if (!part || *part <= 0)
+        return std::nullopt;
+    // The order's line: its total as its lines show it, and what was sold of it.
+    MoneySum total;
+    double sold = 0.0;
+    bool found = false;
+    for (const TransactionProductInfo& o : LoadTransactionProducts(tradeid)) {
+        if (!ReturnAtOrderTerms(returned, o))
+            continue;
+        found = true;
+        total += Money::FromDouble(o.totalprice);
+        sold = AddQuantities(sold, o.num);
+    }
+    const std::optional<qint64> soldUnits = QuantityUnits(sold);
+    if (!found || !soldUnits || *soldUnits <= 0 || total < MoneySum())
+        return std::nullopt;
+    // What was returned of it before: the other bills of the order and the bill's other lines.
+    std::vector<ReturnProductInfo> others;
+    if (!QueryRowsWhere(QStringLiteral("tradeid = ? and returngoodid != ?"), {tradeid, returngoodsid},
+                        &others))
+        return std::nullopt;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (i != line)
+            others.push_back(lines[i]);
+    MoneySum refunded;
+    double before = 0.0;
+    for (const ReturnProductInfo& r : others) {
+        if (!ReturnSameTerms(returned, r))
+            continue;
+        refunded += Money::FromDouble(r.totalprice);
+        before = AddQuantities(before, r.num);
+    }
+    const MoneySum left = std::max(total - refunded, MoneySum());
+    // The part that completes the line takes what is left of it.
+    if (QuantityCovers(AddQuantities(before, returned.num), sold))
+        return left.Kept();
+    // A share: total × part ÷ sold, rounded once, half away from zero (both are positive).
+    using Wide = MoneySum::Cents;
+    const Wide scaled = total.CentsWide() * Wide(*part);
+    const Wide share = (scaled * 2 + Wide(*soldUnits)) / (Wide(*soldUnits) * 2);
+    if (share > Wide(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return std::min(MoneySum(Money::FromCents(static_cast<qint64>(share))), left).Kept();
+}
+
+void ReturnLinesAtOrderRefunds(int tradeid, int returngoodsid, std::vector<ReturnProductInfo>& lines)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (const std::optional<Money> refund = ReturnRefundOfOrderLine(tradeid, returngoodsid, lines, i))
+            lines[i].totalprice = refund->ToDouble();
+}
+
 bool MakeReturnStockLines(const std::vector<ReturnProductInfo>& lines, const QString& remark,
                           const QString& companyName, std::vector<InStorageInfo>* stockLines)
 {
@@ -274,6 +370,7 @@ bool AddReturnFromOrder(QWidget* parent, int transactionid)
     bill.sellor = order.seller;
     bill.asstrade = order.selltitle;
     request.lines = ReturnLinesFromOrder(LoadTransactionProducts(order.transactionid));
+    ReturnLinesAtOrderRefunds(order.transactionid, 0, request.lines);
     return RunReturnEditor(parent, request);
 }
 

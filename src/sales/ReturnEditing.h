@@ -42,6 +42,21 @@ bool AddReturnFromOrder(QWidget* parent, int transactionid);
 // The order's lines as returned lines: quantity, price and unit as sold, the discount in tenths.
 std::vector<ReturnProductInfo> ReturnLinesFromOrder(const std::vector<TransactionProductInfo>& lines);
 
+// What returning line `line` of a bill refunds when it is taken from an order's line: the line's
+// money is the total the order's line shows, never its price times what is returned again. The
+// order's line is the order's lines of the same product, unit, price as shown and discount (its
+// lines of them taken as one); the rest of it returned so far is what the order's other return
+// bills (all but `returngoodsid`) and the bill's other lines hold of it. A part refunds its share
+// of the total (returned ÷ sold, rounded once to the cent, half away from zero: half of 910.01 is
+// 455.01), and never more than is left of it; the part that completes the line (with what was
+// returned before, all that was sold) refunds what is left: 40.50 returned in two halves is
+// 20.25 + 20.25, 910.01 is 455.01 + 455.00. Nothing when the line is not so taken (another
+// price, discount or unit typed, no quantity, no such order line): its price makes its money.
+std::optional<Money> ReturnRefundOfOrderLine(int tradeid, int returngoodsid,
+                                             const std::vector<ReturnProductInfo>& lines, size_t line);
+// Every line of a bill taken from order `tradeid` at the refund ReturnRefundOfOrderLine gives it.
+void ReturnLinesAtOrderRefunds(int tradeid, int returngoodsid, std::vector<ReturnProductInfo>& lines);
+
 // The stock lines of a bill's returned goods: one per line with a quantity, into the first storage
 // the product can go back to. A line in another unit than its product's base unit goes back as
 // that many base units (num × unitpercent) under the base unit's name; when that name cannot be

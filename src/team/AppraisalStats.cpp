@@ -136,14 +136,16 @@ std::vector<MemberAppraisal> ComputeMembersAppraisal(const QStringList& names, c
 
     // Deals: every deal counts, two of one customer twice.
     const bool dealsRead = ForEachRowInPeriod(
-        QStringLiteral("transactionid, doneprice, ispaid, areadyrecvprice, contactneed, contactstatus"),
+        QStringLiteral("transactionid, doneprice, ispaid, %1, contactneed, contactstatus")
+            .arg(OrderReceivedSql(QStringLiteral("transactionlog"))),
         QStringLiteral("transactionlog"), QStringLiteral("seller"), QStringLiteral("donetime"), distinct,
         from, to, [&](const QString& who, const QString& key, const CSqliteRowView& row) {
             MemberAppraisal* r = of(who);
             if (!r)
                 return;
             const int id = row.Int(1);
-            // The amounts as stored: each figure is the sum of the cents they show.
+            // The amounts as stored, and what the deal received as its receipts show: each figure is
+            // the sum of the cents they show.
             const double done = row.Float(2);
             const int paid = row.Int(3);
             const double received = row.Float(4);

@@ -275,7 +275,7 @@ void CAuditPageTranaction::ShowRecord()
     m_num->setText(QString::number(static_cast<long long>(record.productnum)));
     m_price->setText(AmountText(record.doneprice));
     m_integ->setText(PageFigure(record.integ));
-    m_owed->setText(TransactionLeftToReceive(record.doneprice, record.areadyrecvprice).Text());
+    m_owed->setText(TransactionLeftToReceive(record.doneprice, record.received).Text());
     m_summary->setText(record.summary);
     lines = record.transactionid > 0 ? LoadTransactionProducts(record.transactionid)
                                      : std::vector<TransactionProductInfo>{};

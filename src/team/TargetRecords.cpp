@@ -6,6 +6,7 @@
 #include "data/ListConditions.h"
 #include "data/LocalDatabase.h"
 #include "data/RowTable.h"
+#include "data/SalesHelpers.h"
 #include "data/SharedHelpers.h"
 
 #include <QStringList>
@@ -46,8 +47,9 @@ const MeasureRow kMeasures[] = {
     {TargetMeasure::Trade, "transactionlog", "donetime", "amountsumexact(doneprice)", "sellprice",
      u"销售目标查看", u"目标销售额", u"实际销售额", u"合计", u"销售目标考核",
      u"查询数据库 transactionlog失败", u"查询数据库 transactionlog失败", false},
-    {TargetMeasure::AreadyRecv, "transactionlog", "donetime", "amountsumexact(areadyrecvprice)",
-     "returnprice", u"回款目标查看", u"目标回款额", u"实际回款额", u"总计", u"回款目标考核",
+    // What each deal received as its receipts show (OrderReceivedSql, put in by ActualValue).
+    {TargetMeasure::AreadyRecv, "transactionlog", "donetime", "amountsumexact(%1)", "returnprice",
+     u"回款目标查看", u"目标回款额", u"实际回款额", u"总计", u"回款目标考核",
      u"查询数据库 transactionlog失败", u"查询数据库 transactionlog失败", true},
     {TargetMeasure::NewCustomer, "customers", "addtime", "count(customerid)", "newcustomer",
      u"新客户目标查看", u"目标新客户", u"实际发展新客户", u"合计", u"发展新客户考核",
@@ -56,6 +58,14 @@ const MeasureRow kMeasures[] = {
      u"成交客户目标查看", u"目标成交客户数", u"实际成交客户数", u"总计", u"成交客户考核",
      u"查询数据库 transactionlog失败", u"查询数据库 targetinfo失败", true},
 };
+
+// The aggregate of a seller's rows as the statement takes it.
+QString ActualValue(const MeasureRow& m)
+{
+    const QString value = QLatin1String(m.actualValue);
+    return m.measure == TargetMeasure::AreadyRecv ? value.arg(OrderReceivedSql(QLatin1String(m.table)))
+                                                  : value;
+}
 
 const MeasureRow& RowOf(TargetMeasure measure)
 {
@@ -217,7 +227,7 @@ bool ComputeTargetAssessment(TargetMeasure measure, const std::vector<QString>& 
     const QString dateColumn = QLatin1String(m.dateColumn);
     const SqlCondition actualWhere = DayRangeCondition(dateColumn, begin, end);
     const QString actualSql = QStringLiteral("select seller as name, %1 as value from %2")
-                                  .arg(QLatin1String(m.actualValue), QLatin1String(m.table));
+                                  .arg(ActualValue(m), QLatin1String(m.table));
     if (!AddValuesByName(actualSql, actualWhere, QStringLiteral(" group by seller"), members, actuals)) {
         if (failure)
             *failure = QString::fromUtf16(m.actualFailed);

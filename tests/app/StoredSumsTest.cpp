@@ -299,12 +299,12 @@ TEST_F(StoredSumsTest, EveryWindowShowsTheSumOfWhatItsRowsShow)
                  page->Filter(CTransactionView::kSellerFilter)->SetOn(false); // every seller's
              });
          },
-         u"总金额: 50.60, 已收金额: 0.00, 未收金额: 50.60, 毛利: 5.55"_s},
+         u"总金额: 50.60, 已收金额: 50.60, 未收金额: 0.00, 毛利: 5.55"_s},
         {"交易明细", [&] { return ListStatus(u"CQueryTransactionView"_s); }, u"金额: 50.60"_s},
         {"报价管理", [&] { return ListStatus(u"CDelarePriceView"_s); }, u"总金额: 50.60"_s},
         {"退货管理", [&] { return ListStatus(u"CReturnGoodsView"_s); }, u"退货金额: 16.65"_s},
         {"客户的交易记录", [&] { return CustomerTabStatus(u"交易记录"_s); },
-         u"总金额: 30.36, 已收金额: 0.00, 未收金额: 30.36"_s},
+         u"总金额: 30.36, 已收金额: 30.36, 未收金额: 0.00"_s},
         {"客户的报价记录", [&] { return CustomerTabStatus(u"报价记录"_s); }, u"30.36"_s},
         {"客户购买的产品",
          [&] {
@@ -403,7 +403,7 @@ TEST_F(StoredSumsTest, EveryWindowShowsTheSumOfWhatItsRowsShow)
              CAppraisalView view;
              return view.summaryText;
          },
-         u"成交金额: 50.60, 应收账款: 50.60, 已收账款: 0.00"_s},
+         u"成交金额: 50.60, 应收账款: 0.00, 已收账款: 50.60"_s},
         {"个人统计概况",
          [&] {
              CDialogPersionalStatics dialog;
@@ -417,7 +417,7 @@ TEST_F(StoredSumsTest, EveryWindowShowsTheSumOfWhatItsRowsShow)
                  cells << dialog.list()->GetItemText(0, c);
              return cells.join(u'|');
          },
-         u"2026-12|2|2|20.24|0.00|20.24"_s},
+         u"2026-12|2|2|20.24|20.24|0.00"_s},
         {"产品销售统计",
          [&] {
              CDialogStaticsBuyProduct dialog;

@@ -192,7 +192,7 @@ TEST_P(ExportTexts, AsTheExportWritesThem)
     t.selltitle = QStringLiteral("季度合同");
     t.isdelivery = 1;
     t.doneprice = 1390;
-    t.areadyrecvprice = 1000;
+    t.received = 1000; // what the order received as its row shows it
     t.transactionid = 12;
     list.Add<CMessageRecordTransaction>(TransactionInfo{});
     auto* r = list.Add<CMessageRecordTransaction>(t);

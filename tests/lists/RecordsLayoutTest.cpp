@@ -250,7 +250,8 @@ TEST(RecordLayoutTest, TransactionOutstandingCell)
     RecordList list;
     TransactionInfo t;
     t.doneprice = 1390;
-    t.areadyrecvprice = 1000;
+    t.received = 1000;        // what the order received as its row shows it (its receipts' sum)
+    t.areadyrecvprice = 1200; // a stored 回款金额 never shows beside receipts
     auto* r = list.Add<CMessageRecordTransaction>(t);
     EXPECT_EQ(Shown(r, 8), "390.00");
     // A stored copy of the outstanding amount never shows: it is always the total less what was
@@ -258,7 +259,7 @@ TEST(RecordLayoutTest, TransactionOutstandingCell)
     t.yingshouprice = 1390;
     r->SetInfo(0, t);
     EXPECT_EQ(Shown(r, 8), "390.00");
-    t.areadyrecvprice = 0;
+    t.received = 0;
     r->SetInfo(0, t);
     EXPECT_EQ(Shown(r, 8), "1390.00");
     EXPECT_EQ(Shown(r, 5), "未提交审核");

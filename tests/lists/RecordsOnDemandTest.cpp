@@ -280,7 +280,7 @@ TEST(RecordOnDemandTest, CellsNotMadeReadAsMadeInEveryKind)
     std::vector<TransactionInfo> orders(2);
     orders[0].donetime = QStringLiteral("2026-03-04 10:20:30");
     orders[0].doneprice = 1800;
-    orders[0].areadyrecvprice = 220.5;
+    orders[0].received = 220.5;
     orders[0].isdelivery = 1;
     orders[0].transactionid = 3;
     orders[1].productnum = 2.5;

@@ -477,8 +477,10 @@ TEST_F(OrderListViewTest, TheReceiptsDialogBringsThePaidStateBack)
     ClearFilters();
     view->OnQuery();
     ReportRecord* b = view->List()->GetRecords()->GetAt(1);
+    // The dialog gives the order back as stored, its received amount as its receipts show it.
     OrderReceiptsDialog().Install([](TransactionInfo& order) {
         order.areadyrecvprice = order.doneprice;
+        order.received = order.doneprice;
         order.ispaid = 1;
     });
     view->RunStatusCommand(b, CTransactionView::kPaymentCell, 0);

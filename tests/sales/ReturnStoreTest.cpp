@@ -96,6 +96,29 @@ TEST_F(ReturnStoreTest, RelinkingABillClearsTheFormerOrdersMark)
     EXPECT_DOUBLE_EQ(LoadTransaction(b.transactionid).returnmonery, 50.0);
 }
 
+// The order's 退货金额 is the sum its return bills show: two refunds another program stored as
+// 1.005 show 1.01 each, so 2.02, whatever an earlier build stored (their exact sum, 2.01).
+TEST_F(ReturnStoreTest, TheOrdersReturnedAmountIsWhatItsBillsShow)
+{
+    const TransactionInfo order = StoreTestOrder(7, QStringLiteral("三月订单"));
+    int first = 0;
+    for (int i = 0; i < 2; ++i) {
+        ReturnGoodsInfo bill = ReturnBill(order, 1.0);
+        std::vector<ReturnProductInfo> lines{ReturnLine(QStringLiteral("螺丝"), 1, 1)};
+        ASSERT_TRUE(StoreReturnBill(bill, lines));
+        first = first == 0 ? bill.returngoodsid : first;
+    }
+    ASSERT_TRUE(g_localDb.Execute(QStringLiteral("update returngoods set returnmoney = ?"), {1.005}));
+    ASSERT_TRUE(g_localDb.Execute(
+        QStringLiteral("update transactionlog set returnmonery = ? where transactionid = ?"),
+        {2.01, order.transactionid}));
+    // The first bill saved as it is stored: the order's mark follows what the bills show.
+    ReturnGoodsInfo bill = LoadReturnGoods(first);
+    std::vector<ReturnProductInfo> lines = LoadReturnProducts(first);
+    ASSERT_TRUE(StoreReturnBill(bill, lines));
+    EXPECT_EQ(AmountText(LoadTransaction(order.transactionid).returnmonery), QStringLiteral("2.02"));
+}
+
 TEST_F(ReturnStoreTest, AFailedLineWritesNothing)
 {
     MessageLog messages;
