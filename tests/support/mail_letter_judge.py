@@ -697,7 +697,7 @@ def header_raw(message, name):
 def _plain_cjk_labels():
     """Reads CJK labels in their own supersets only, UTF-8 bytes under them not read as UTF-8."""
     saved = mail_charsets._utf8_under_cjk_label
-    mail_charsets._utf8_under_cjk_label = lambda data, codec: False
+    mail_charsets._utf8_under_cjk_label = lambda data, codec: None
 
     class Restore:
         def __enter__(self):

@@ -22,9 +22,13 @@ struct DateWords
     int offset = 0; // minutes east of UTC
 };
 
+// Two digits are this century or the last; three are years since 1900, as programs of the year 2000
+// wrote them (RFC 5322's obsolete years), never the years of antiquity a cut year would give.
 int YearOf(QByteArrayView word, int n)
 {
-    return word.size() <= 2 ? (n > 68 ? 1900 + n : 2000 + n) : n;
+    if (word.size() <= 2)
+        return n > 68 ? 1900 + n : 2000 + n;
+    return word.size() == 3 ? 1900 + n : n;
 }
 
 bool Number(QByteArrayView word, int* n)
