@@ -1,4 +1,5 @@
 #include "ModulesFixture.h"
+#include "support/StoredRows.h"
 
 #include "data/DefaultRows.h"
 #include "data/FollowupHelpers.h"
@@ -67,64 +68,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// What of data.db a reading takes: the figures (every float column) or every column.
-enum class Read
-{
-    Figures,
-    Everything,
-};
-
-// Every row of every table of data.db, each cell read with its storage class and, for a REAL, all
-// the digits that make it: equal only when the file holds the same values byte for byte. The
-// columns of `moves` ("delivery.deliverytime") are left out: what is confirmed changes them.
-QStringList StoredRows(const QStringList& moves, Read read)
-{
-    QStringList tables;
-    EXPECT_TRUE(g_localDb.StepQuery(u"select name from sqlite_master where type = 'table' order by name"_s,
-                                    {}, [&](const CSqliteRowView& row) { tables << row.Text(0); }));
-    QStringList rows;
-    for (const QString& table : tables) {
-        QStringList columns;
-        std::vector<bool> figure;
-        EXPECT_TRUE(g_localDb.StepQuery(
-            u"select name, type from pragma_table_info(?)"_s, {table}, [&](const CSqliteRowView& row) {
-                columns << row.Text(0);
-                figure.push_back(row.Text(1).compare(u"float"_s, Qt::CaseInsensitive) == 0);
-            }));
-        EXPECT_TRUE(g_localDb.StepQuery(
-            u"select * from \"%1\" order by rowid"_s.arg(table), {},
-            [&](const CSqliteRowView& row) {
-                QStringList cells;
-                for (int c = 0; c < row.ColumnCount(); ++c) {
-                    if (moves.contains(table + u'.' + columns[c]) || (read == Read::Figures && !figure[c]))
-                        continue;
-                    const SqliteCell cell = row.Cell(c);
-                    cells << columns[c] + u'=' +
-                                 (cell.type == SqliteType::Float
-                                      ? u"r"_s + QString::number(cell.real, 'g', 17)
-                                      : QString::number(static_cast<int>(cell.type)) + row.Text(c));
-                }
-                rows << table + u' ' + row.Text(0) + u": "_s + cells.join(u' ');
-            }))
-            << table.toStdString();
-    }
-    return rows;
-}
-
-// The rows one reading has and the other has not, as they were (-) and as they are (+).
-std::string Moved(const QStringList& before, const QStringList& after)
-{
-    const QSet<QString> was(before.begin(), before.end());
-    const QSet<QString> is(after.begin(), after.end());
-    QStringList moved;
-    for (const QString& row : before)
-        if (!is.contains(row))
-            moved << u"- "_s + row;
-    for (const QString& row : after)
-        if (!was.contains(row))
-            moved << u"+ "_s + row;
-    return moved.join(u'\n').toStdString();
-}
+using stored_rows::Moved;
+using stored_rows::Read;
+using stored_rows::StoredRows;
 
 // Writes figures into a stored row as a program that does not round them wrote them.
 void Unrounded(const QString& table, const QString& key, int id, const QVariantMap& figures)

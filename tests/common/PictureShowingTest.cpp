@@ -36,17 +36,6 @@ bool Settled(const CDialogPicShow& dlg)
     return !dlg.shownPicture.isNull() || (!text.isEmpty() && text != QStringLiteral("正在读取图片…"));
 }
 
-// Whether a thumbnail shows anything but white.
-bool Drawn(const QListWidgetItem* item)
-{
-    const QImage thumb = item->icon().pixmap(QSize(100, 90)).toImage();
-    for (int y = 0; y < thumb.height(); ++y)
-        for (int x = 0; x < thumb.width(); ++x)
-            if (thumb.pixel(x, y) != qRgb(255, 255, 255))
-                return true;
-    return false;
-}
-
 class PictureShowingTest : public TempAppDirTest
 {
 protected:
@@ -111,7 +100,7 @@ TEST_F(PictureShowingTest, LargePicturesShowWithoutPausingTheWindowInBoundedMemo
         for (int i = 0; i < int(std::size(cases)); ++i) {
             const Case& c = cases[i];
             SCOPED_TRACE(c.name.toStdString());
-            EXPECT_TRUE(Drawn(dlg.pictureList->item(i)));
+            EXPECT_TRUE(large_pictures::ThumbnailDrawn(dlg.pictureList->item(i)));
             EXPECT_LT(LongestBusyStall([&] { dlg.pictureList->setCurrentRow(i); },
                                        [&] { return Settled(dlg); }, 60000),
                       kPauseMostMs);

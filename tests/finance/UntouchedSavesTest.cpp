@@ -1,4 +1,5 @@
 #include "FinanceFixture.h"
+#include "support/StoredRows.h"
 
 #include "data/Loaders.h"
 #include "data/PurchaseFinanceHelpers.h"
@@ -39,50 +40,8 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// Every row of every table, each cell with its storage class and, for a REAL, all the digits that
-// make it; the columns of `moves` ("delivery.deliverytime") left out.
-QStringList StoredRows(const QStringList& moves = {})
-{
-    QStringList tables;
-    EXPECT_TRUE(g_localDb.StepQuery(u"select name from sqlite_master where type = 'table' order by name"_s,
-                                    {}, [&](const CSqliteRowView& row) { tables << row.Text(0); }));
-    QStringList rows;
-    for (const QString& table : tables) {
-        QStringList columns;
-        EXPECT_TRUE(g_localDb.StepQuery(u"select name from pragma_table_info(?)"_s, {table},
-                                        [&](const CSqliteRowView& row) { columns << row.Text(0); }));
-        EXPECT_TRUE(g_localDb.StepQuery(
-            u"select * from \"%1\" order by rowid"_s.arg(table), {}, [&](const CSqliteRowView& row) {
-                QStringList cells;
-                for (int c = 0; c < row.ColumnCount(); ++c) {
-                    if (moves.contains(table + u'.' + columns[c]))
-                        continue;
-                    const SqliteCell cell = row.Cell(c);
-                    cells << columns[c] + u'=' +
-                                 (cell.type == SqliteType::Float
-                                      ? u"r"_s + QString::number(cell.real, 'g', 17)
-                                      : QString::number(static_cast<int>(cell.type)) + row.Text(c));
-                }
-                rows << table + u' ' + row.Text(0) + u": "_s + cells.join(u' ');
-            }));
-    }
-    return rows;
-}
-
-// The rows one reading has and the other has not, as they were (-) and as they are (+).
-std::string Moved(const QStringList& before, const QStringList& after)
-{
-    const QSet<QString> was(before.begin(), before.end());
-    const QSet<QString> is(after.begin(), after.end());
-    QStringList moved;
-    for (const QString& row : before)
-        if (!is.contains(row))
-            moved << u"- "_s + row;
-    for (const QString& row : after)
-        if (!was.contains(row))
-            moved << u"+ "_s + row;
-    return moved.join(u'\n').toStdString();
-}
+using stored_rows::Moved;
+using stored_rows::StoredRows;
 
 QByteArray FileBytes(const QString& path)
 {

@@ -19,16 +19,6 @@ constexpr qint64 kMemoryMost = 160LL * 1024 * 1024;
 // What an opening that has nothing new to read may add to the memory.
 constexpr qint64 kAgainMost = 48LL * 1024 * 1024;
 
-bool Drawn(const QListWidgetItem* item)
-{
-    const QImage thumb = item->icon().pixmap(QSize(100, 90)).toImage();
-    for (int y = 0; y < thumb.height(); ++y)
-        for (int x = 0; x < thumb.width(); ++x)
-            if (thumb.pixel(x, y) != qRgb(255, 255, 255))
-                return true;
-    return false;
-}
-
 class PictureBoundsTest : public ProductTest
 {
 protected:
@@ -75,7 +65,8 @@ TEST_F(PictureBoundsTest, TheTabShowsThumbnailsOfLargePicturesAndUnpacksABombOnc
                   kPauseMostMs);
         ASSERT_EQ(page.m_fileNames, (QStringList{QStringLiteral("bomb.svgz"), QStringLiteral("photo.jpg")}));
         for (int i = 0; i < 2; ++i)
-            EXPECT_TRUE(Drawn(page.m_listPictures->item(i))) << page.m_fileNames[i].toStdString();
+            EXPECT_TRUE(large_pictures::ThumbnailDrawn(page.m_listPictures->item(i)))
+                << page.m_fileNames[i].toStdString();
         EXPECT_LT(StatusBytes("VmHWM") - before, opening == 0 ? kMemoryMost : kAgainMost);
         page.StopWorkers();
         ASSERT_TRUE(WaitUntil([&] { return !page.IsBusy(); }));

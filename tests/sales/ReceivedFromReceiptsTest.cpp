@@ -14,6 +14,7 @@
 #include "sales/OrderEditing.h"
 #include "sales/OrderListView.h"
 #include "sales/PageDialogTransactionInfo.h"
+#include "support/StoredRows.h"
 
 #include <QLineEdit>
 
@@ -87,37 +88,7 @@ protected:
         return order.transactionid;
     }
 
-    // Every row of every table, each cell with its storage class and all its digits.
-    static QStringList StoredRows()
-    {
-        QStringList tables;
-        EXPECT_TRUE(
-            g_localDb.StepQuery(u"select name from sqlite_master where type = 'table' order by name"_s, {},
-                                [&](const CSqliteRowView& row) { tables << row.Text(0); }));
-        QStringList rows;
-        for (const QString& table : tables)
-            EXPECT_TRUE(g_localDb.StepQuery(
-                u"select * from \"%1\" order by rowid"_s.arg(table), {}, [&](const CSqliteRowView& row) {
-                    QStringList cells;
-                    for (int i = 0; i < row.ColumnCount(); ++i) {
-                        const SqliteCell cell = row.Cell(i);
-                        cells << (cell.type == SqliteType::Float ? QString::number(cell.real, 'g', 17)
-                                                                 : row.Text(i));
-                    }
-                    rows << table + u": "_s + cells.join(u'|');
-                }));
-        return rows;
-    }
-
     // The rows that differ, each named.
-    static void ExpectSameRows(const QStringList& before, const QStringList& after)
-    {
-        for (const QString& row : before)
-            EXPECT_TRUE(after.contains(row)) << "changed: " << row.toStdString();
-        for (const QString& row : after)
-            EXPECT_TRUE(before.contains(row)) << "now: " << row.toStdString();
-    }
-
     static QString Cell(ReportRecord* record, int cell)
     {
         return dynamic_cast<CMessageRecordTransaction*>(record)->CellText(cell);
@@ -165,7 +136,7 @@ TEST_F(ReceivedFromReceiptsTest, EveryWindowShowsWhatTheReceiptsShow)
         EXPECT_EQ(TransactionLeftToReceive(total, shownReceived).Text(), QString::fromUtf16(c.proposed));
 
         // The order editor shows it and, confirmed untouched, writes nothing.
-        const QStringList before = StoredRows();
+        const QStringList before = stored_rows::StoredRows();
         OrderEditRequest request;
         request.order = LoadTransaction(id);
         request.lines = LoadTransactionProducts(id);
@@ -178,7 +149,7 @@ TEST_F(ReceivedFromReceiptsTest, EveryWindowShowsWhatTheReceiptsShow)
         });
         EXPECT_TRUE(RunOrderEditor(nullptr, request));
         EXPECT_EQ(shown, received);
-        ExpectSameRows(before, StoredRows());
+        EXPECT_EQ(stored_rows::Moved(before, stored_rows::StoredRows()), "");
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Last().toStdString();
     }
     EXPECT_TRUE(script.Unhandled().isEmpty()) << script.Unhandled().join(u", "_s).toStdString();

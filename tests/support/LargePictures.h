@@ -6,6 +6,8 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QListWidgetItem>
 #include <QString>
 
 #include <zlib.h>
@@ -13,6 +15,17 @@
 #include <cstdint>
 
 namespace large_pictures {
+
+// Whether a list's thumbnail shows anything but white.
+inline bool ThumbnailDrawn(const QListWidgetItem* item)
+{
+    const QImage thumb = item->icon().pixmap(QSize(100, 90)).toImage();
+    for (int y = 0; y < thumb.height(); ++y)
+        for (int x = 0; x < thumb.width(); ++x)
+            if (thumb.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+    return false;
+}
 
 inline void AppendBe16(QByteArray* out, int v)
 {
